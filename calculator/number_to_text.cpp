@@ -1,0 +1,1 @@
+#include "number_to_text.h"

@@ -1,0 +1,1 @@
+#include "runtime/form_runtime.h"
