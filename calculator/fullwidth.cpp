@@ -1,1 +1,42 @@
-#include "fullwidth.h"
+#include "calculator/fullwidth.h"
+
+std::optional<char> map_fullwidth_char(unsigned char lead, unsigned char trail)
+{
+    if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE)
+        return static_cast<char>(trail - 0x80);  // row A3 mirrors ASCII 0x21..0x7E
+    if (lead == 0xA1) {
+        switch (trail) {
+        case 0xA1: return ' ';
+        case 0xAB: return '~';
+        case 0xEE:
+        case 0xEF: return '*';  // white and black star
+        default: break;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string normalize_fullwidth_text(std::string_view gbk_text)
+{
+    std::string mapped;
+    mapped.reserve(gbk_text.size());
+    for (std::size_t i = 0; i < gbk_text.size() && gbk_text[i] != '\0'; ++i) {
+        const auto lead = static_cast<unsigned char>(gbk_text[i]);
+        if (lead < 0x80) {
+            mapped.push_back(static_cast<char>(lead));
+            continue;
+        }
+        // Every high byte starts a pair, whatever follows; a lead byte cut off
+        // by the end of the text is dropped rather than left dangling.
+        if (i + 1 == gbk_text.size() || gbk_text[i + 1] == '\0')
+            break;
+        const auto trail = static_cast<unsigned char>(gbk_text[++i]);
+        if (const auto ascii = map_fullwidth_char(lead, trail)) {
+            mapped.push_back(*ascii);
+        } else {
+            mapped.push_back(static_cast<char>(lead));
+            mapped.push_back(static_cast<char>(trail));
+        }
+    }
+    return mapped;
+}
