@@ -9,7 +9,7 @@ packages=(
   fonts-wqy-microhei
   libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool xclip x11-utils imagemagick openbox
+  xvfb xdotool xclip x11-utils imagemagick openbox libxcb1-dev
   hyperfine time
 )
 
