@@ -58,8 +58,24 @@ private slots:
                 break;
             QThread::msleep(100);
         } while (!deadline.hasExpired());
-        if (frame == X11Session::WithWindowManager)
+        if (frame == X11Session::WithWindowManager) {
             QVERIFY2(o.frameTop > 0, "openbox drew no caption bar");
+            // What the manager lets the user do with the window: move,
+            // minimise and close it, never resize or maximise it.
+            const QByteArray actions =
+                x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), id,
+                                                QStringLiteral("_NET_WM_ALLOWED_ACTIONS")})
+                    .out;
+            QVERIFY2(actions.contains("_NET_WM_ACTION_MOVE"), actions.constData());
+            QVERIFY2(actions.contains("_NET_WM_ACTION_MINIMIZE"), actions.constData());
+            QVERIFY2(actions.contains("_NET_WM_ACTION_CLOSE"), actions.constData());
+            QVERIFY2(!actions.contains("_NET_WM_ACTION_RESIZE"), actions.constData());
+            QVERIFY2(!actions.contains("MAXIMIZE"), actions.constData());
+            // The program's own icon for the caption bar and the task bar.
+            const QByteArray icon =
+                x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_ICON")}).out;
+            QVERIFY2(icon.contains("Icon ("), "the window carries no icon");
+        }
         QCOMPARE(o.width, outer_width);
         QCOMPARE(o.height, outer_height);
         QCOMPARE(o.x, (screen_width - outer_width) / 2);
