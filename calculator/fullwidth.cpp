@@ -18,12 +18,12 @@ std::optional<char> map_fullwidth_char(unsigned char lead, unsigned char trail)
 
 std::string normalize_fullwidth_text(std::string_view gbk_text)
 {
-    std::string mapped;
-    mapped.reserve(gbk_text.size());
+    std::string mapped(gbk_text.size(), '\0');  // never longer than the input
+    std::size_t out = 0;
     for (std::size_t i = 0; i < gbk_text.size() && gbk_text[i] != '\0'; ++i) {
         const auto lead = static_cast<unsigned char>(gbk_text[i]);
         if (lead < 0x80) {
-            mapped.push_back(static_cast<char>(lead));
+            mapped[out++] = static_cast<char>(lead);
             continue;
         }
         // Every high byte starts a pair, whatever follows; a lead byte cut off
@@ -32,11 +32,12 @@ std::string normalize_fullwidth_text(std::string_view gbk_text)
             break;
         const auto trail = static_cast<unsigned char>(gbk_text[++i]);
         if (const auto ascii = map_fullwidth_char(lead, trail)) {
-            mapped.push_back(*ascii);
+            mapped[out++] = *ascii;
         } else {
-            mapped.push_back(static_cast<char>(lead));
-            mapped.push_back(static_cast<char>(trail));
+            mapped[out++] = static_cast<char>(lead);
+            mapped[out++] = static_cast<char>(trail);
         }
     }
+    mapped.resize(out);
     return mapped;
 }

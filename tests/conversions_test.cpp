@@ -129,6 +129,7 @@ private slots:
     void doubleToText();
     void longestTextFits();
 
+    void decimalTextsGiveTheNearestDoubleThenSingle();
     void singlesReadBackAsTheirSixDigitValue();
     void doublesShowTheirThirteenDigitValue();
 };
@@ -526,6 +527,38 @@ void ConversionsTest::longestTextFits()
     QCOMPARE(bytes_of(text), QByteArray("-1.234567890123e-300"));
     QCOMPARE(text.view().size(), std::size_t(20));
     QCOMPARE(text.c_str()[20], '\0');
+}
+
+void ConversionsTest::decimalTextsGiveTheNearestDoubleThenSingle()
+{
+    // Short texts take a quick exact path and long ones std::from_chars; both
+    // must agree with from_chars itself on every shape of text.
+    std::mt19937 random(20190101);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> length(1, 25);
+    std::uniform_int_distribution<int> exponent(-60, 60);
+    std::uniform_int_distribution<int> shape(0, 7);
+    const char letters[] = "eEdD";
+    for (int n = 0; n < 100000; ++n) {
+        std::string mantissa;
+        const int digits = length(random);
+        for (int i = 0; i < digits; ++i)
+            mantissa += char('0' + digit(random));
+        const int form = shape(random);
+        if (form >= 4)  // a point somewhere, or at either end
+            mantissa.insert(std::uniform_int_distribution<int>(0, digits)(random), 1, '.');
+        std::string text = (form % 2 ? "-" : "") + mantissa;
+        std::string plain = text;
+        if (form % 4 >= 2) {
+            const int e = exponent(random);
+            text += letters[n % 4] + std::to_string(e);
+            plain += "e" + std::to_string(e);
+        }
+        double nearest = 0;
+        const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), nearest);
+        QVERIFY(result.ec == std::errc{} && result.ptr == plain.data() + plain.size());
+        QVERIFY2(bits_of(to_float(text)) == bits_of(static_cast<float>(nearest)), text.c_str());
+    }
 }
 
 void ConversionsTest::singlesReadBackAsTheirSixDigitValue()
