@@ -1,0 +1,361 @@
+#include "runtime/components.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+#include "runtime/gbk.h"
+#include "runtime/integer_text.h"
+#include "runtime/run_state.h"
+
+namespace rt {
+namespace {
+
+// White boxes with black text, read-only ones too; the selection shows only
+// while the box has the focus.
+void set_box_colours(QWidget* box) {
+    QPalette p = box->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Base, Qt::white);
+        p.setColor(group, QPalette::Text, Qt::black);
+    }
+    p.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    box->setPalette(p);
+}
+
+// List rows one pixel taller than the style's own.
+class ListRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(size.height() + 1);
+        return size;
+    }
+};
+
+// A context menu opening is no loss of focus for the component.
+bool is_real_focus_loss(const QFocusEvent* event) { return event->reason() != Qt::PopupFocusReason; }
+
+}  // namespace
+
+QString caption_without_mnemonics(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).replace(u'&', QStringLiteral("&&"));
+}
+
+// --- EditBox -------------------------------------------------------------------
+
+EditBox::EditBox(WindowId window, const ComponentDescription& d, QWidget* parent)
+    : QLineEdit(parent), window_(window), name_(d.name), mode_(d.input_mode), has_spinner_(d.has_spinner),
+      spinner_min_(d.spinner_min), spinner_max_(d.spinner_max) {
+    setReadOnly(mode_ == InputMode::read_only);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    set_box_colours(this);
+    write_in_progress_ = true;
+    setText(QString::fromUtf8(d.text.data(), static_cast<qsizetype>(d.text.size())));
+    setCursorPosition(0);
+    last_text_ = text();
+    write_in_progress_ = false;
+    connect(this, &QLineEdit::textChanged, this, &EditBox::text_replaced);
+}
+
+void EditBox::raise(int event_number) { raise_component_event(window_, name_, event_number); }
+
+void EditBox::text_replaced() {
+    if (write_in_progress_)
+        return;
+    const QString now = text();
+    if (now == last_text_)
+        return;
+    last_text_ = now;
+    raise(event_changed_or_clicked);
+}
+
+void EditBox::write_content(const QString& new_text) {
+    write_in_progress_ = true;
+    setText(new_text);
+    setCursorPosition(0);
+    last_text_ = text();
+    write_in_progress_ = false;
+    raise(event_changed_or_clicked);
+}
+
+bool EditBox::typed_char_passes(QChar c) const {
+    const char16_t u = c.unicode();
+    if (u < 32 || u == 0x7F)  // control characters, and Delete, which is no character
+        return true;
+    const bool digit_or_minus = (u >= u'0' && u <= u'9') || u == u'-';
+    switch (mode_) {
+    case InputMode::decimal: return digit_or_minus || u == u'.';
+    case InputMode::integer: return digit_or_minus;
+    default: return true;
+    }
+}
+
+QString EditBox::filtered(const QString& typed) const {
+    QString kept;
+    for (QChar c : typed)
+        if (typed_char_passes(c))
+            kept += c;
+    return kept;
+}
+
+void EditBox::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    if (!typed.isEmpty()) {
+        const QString kept = filtered(typed);
+        if (kept.isEmpty()) {
+            event->accept();  // dropped without a sound
+            return;
+        }
+        if (kept != typed) {
+            QKeyEvent narrowed(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                               event->nativeVirtualKey(), event->nativeModifiers(), kept, event->isAutoRepeat(),
+                               static_cast<quint16>(kept.size()));
+            QLineEdit::keyPressEvent(&narrowed);
+            event->setAccepted(narrowed.isAccepted());
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void EditBox::inputMethodEvent(QInputMethodEvent* event) {
+    const QString commit = event->commitString();
+    const QString kept = filtered(commit);
+    if (kept != commit) {
+        QInputMethodEvent narrowed(event->preeditString(), event->attributes());
+        narrowed.setCommitString(kept, event->replacementStart(), event->replacementLength());
+        QLineEdit::inputMethodEvent(&narrowed);
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+void EditBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (is_real_focus_loss(event))
+        raise(event_got_focus);
+}
+
+void EditBox::focusOutEvent(QFocusEvent* event) {
+    if (!is_real_focus_loss(event)) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
+    // Qt drops the selection on focus loss: note where it began first.
+    const int noted = hasSelectedText() ? selectionStart() : cursorPosition();
+    QLineEdit::focusOutEvent(event);
+    if (mode_ == InputMode::integer)
+        rewrite_as_integer(noted);
+    raise(event_lost_focus);
+}
+
+void EditBox::rewrite_as_integer(int noted_position) {
+    const QString old_text = text();
+    const std::string old_bytes = qstring_to_gbk(old_text);
+    const std::string new_bytes = rewritten_integer_text(old_bytes);
+    if (new_bytes == old_bytes)
+        return;
+    // The caret goes back to the same byte offset, as the box counts positions.
+    const auto noted_bytes = static_cast<qsizetype>(qstring_to_gbk(old_text.left(noted_position)).size());
+    setText(QString::fromLatin1(new_bytes.data(), static_cast<qsizetype>(new_bytes.size())));
+    setCursorPosition(static_cast<int>(std::min(noted_bytes, text().size())));
+}
+
+void EditBox::spinner_step(bool up) {
+    if (!isEnabled() || !isVisible())
+        return;
+    const std::string next = spinner_step_text(qstring_to_gbk(text()), up, spinner_min_, spinner_max_);
+    write_content(QString::fromLatin1(next.data(), static_cast<qsizetype>(next.size())));
+    selectAll();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void EditBox::attach_spinner() {
+    if (has_spinner_ && !spinner_)
+        spinner_ = new SpinnerArrows(this);
+}
+
+// --- MultiLineEditBox ----------------------------------------------------------
+
+MultiLineEditBox::MultiLineEditBox(WindowId window, const ComponentDescription& d, QWidget* parent)
+    : QPlainTextEdit(parent), window_(window), name_(d.name) {
+    if (d.input_mode == InputMode::read_only) {
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+    if (d.thin_border) {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    }
+    document()->setDocumentMargin(1);
+    set_box_colours(this);
+    write_in_progress_ = true;
+    QString initial = QString::fromUtf8(d.text.data(), static_cast<qsizetype>(d.text.size()));
+    setPlainText(initial.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    last_text_ = content();
+    write_in_progress_ = false;
+    connect(this, &QPlainTextEdit::textChanged, this, &MultiLineEditBox::text_replaced);
+}
+
+QString MultiLineEditBox::content() const {
+    return document()->toRawText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+}
+
+void MultiLineEditBox::raise(int event_number) { raise_component_event(window_, name_, event_number); }
+
+void MultiLineEditBox::text_replaced() {
+    if (write_in_progress_)
+        return;
+    const QString now = content();
+    if (now == last_text_)
+        return;
+    last_text_ = now;
+    raise(event_changed_or_clicked);
+}
+
+void MultiLineEditBox::write_content(const QString& new_text) {
+    write_in_progress_ = true;
+    QString lines = new_text;
+    setPlainText(lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    last_text_ = content();
+    write_in_progress_ = false;
+    raise(event_changed_or_clicked);
+}
+
+void MultiLineEditBox::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    if (is_real_focus_loss(event))
+        raise(event_got_focus);
+}
+
+void MultiLineEditBox::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    if (is_real_focus_loss(event))
+        raise(event_lost_focus);
+}
+
+// --- SpinnerArrows ---------------------------------------------------------------
+
+SpinnerArrows::SpinnerArrows(EditBox* box)
+    : QWidget(box->parentWidget()), box_(box), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+    setObjectName(box->objectName() + QStringLiteral("_spinner"));
+    setFocusPolicy(Qt::NoFocus);
+    for (QToolButton* arrow : {up_, down_}) {
+        arrow->setFocusPolicy(Qt::NoFocus);
+        arrow->setAutoRepeat(true);
+        arrow->setAutoRaise(false);
+    }
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
+    up_->setObjectName(box->objectName() + QStringLiteral("_up"));
+    down_->setObjectName(box->objectName() + QStringLiteral("_down"));
+    connect(up_, &QToolButton::clicked, box_, [this] { box_->spinner_step(true); });
+    connect(down_, &QToolButton::clicked, box_, [this] { box_->spinner_step(false); });
+    box_->installEventFilter(this);
+    follow_box();
+}
+
+bool SpinnerArrows::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == box_) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::EnabledChange:
+        case QEvent::ParentChange: follow_box(); break;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SpinnerArrows::follow_box() {
+    if (parentWidget() != box_->parentWidget())
+        setParent(box_->parentWidget());
+    const QRect r = box_->geometry();
+    setGeometry(r.x() + r.width(), r.y(), width_px, r.height());
+    up_->setGeometry(0, 0, width_px, r.height() / 2);
+    down_->setGeometry(0, r.height() / 2, width_px, r.height() - r.height() / 2);
+    setEnabled(box_->isEnabled());
+    setVisible(!box_->isHidden());
+}
+
+// --- CheckBox, ComboBox, Button ----------------------------------------------------
+
+CheckBox::CheckBox(WindowId window, const ComponentDescription& d, QWidget* parent)
+    : QCheckBox(caption_without_mnemonics(d.text), parent), window_(window), name_(d.name) {
+    setChecked(d.checked);
+    connect(this, &QCheckBox::clicked, this, [this] { raise_component_event(window_, name_, event_changed_or_clicked); });
+}
+
+void CheckBox::focusInEvent(QFocusEvent* event) {
+    QCheckBox::focusInEvent(event);
+    if (is_real_focus_loss(event))
+        raise_component_event(window_, name_, event_got_focus);
+}
+
+void CheckBox::focusOutEvent(QFocusEvent* event) {
+    QCheckBox::focusOutEvent(event);
+    if (is_real_focus_loss(event))
+        raise_component_event(window_, name_, event_lost_focus);
+}
+
+ComboBox::ComboBox(WindowId window, const ComponentDescription& d, QWidget* parent)
+    : QComboBox(parent), window_(window), name_(d.name) {
+    setEditable(false);
+    setItemDelegate(new ListRowDelegate(this));
+    for (const std::string& item : d.items)
+        addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+    setCurrentIndex(d.current_item);
+    // The event comes after the combo box has finished with the choice, so
+    // that the handler reads the chosen item as the current one.
+    connect(this, &QComboBox::activated, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { raise_component_event(window_, name_, event_changed_or_clicked); }, Qt::QueuedConnection);
+    });
+}
+
+void ComboBox::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    if (is_real_focus_loss(event))
+        raise_component_event(window_, name_, event_got_focus);
+}
+
+void ComboBox::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    if (is_real_focus_loss(event))
+        raise_component_event(window_, name_, event_lost_focus);
+}
+
+Button::Button(WindowId window, const ComponentDescription& d, QWidget* parent)
+    : QPushButton(caption_without_mnemonics(d.text), parent), window_(window), name_(d.name) {
+    setAutoDefault(false);  // Enter never presses it
+    setDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { raise_component_event(window_, name_, event_changed_or_clicked); });
+}
+
+void Button::focusInEvent(QFocusEvent* event) {
+    QPushButton::focusInEvent(event);
+    if (is_real_focus_loss(event))
+        raise_component_event(window_, name_, event_got_focus);
+}
+
+void Button::focusOutEvent(QFocusEvent* event) {
+    QPushButton::focusOutEvent(event);
+    if (is_real_focus_loss(event))
+        raise_component_event(window_, name_, event_lost_focus);
+}
+
+}  // namespace rt

@@ -1,0 +1,229 @@
+#include "runtime/form_window.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "runtime/components.h"
+#include "runtime/run_state.h"
+
+namespace rt {
+namespace {
+
+QString utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// 9 pt at 96 dpi: the size every caption of the layout was drawn for.
+constexpr int gui_font_pixels = 12;
+
+QWidget* create_component(WindowId window, const ComponentDescription& d, QWidget* parent) {
+    switch (d.kind) {
+    case ComponentKind::label: {
+        auto* label = new QLabel(utf8(d.text), parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setWordWrap(false);
+        return label;
+    }
+    case ComponentKind::group_box: {
+        auto* group = new QGroupBox(caption_without_mnemonics(d.text), parent);
+        group->setAlignment(Qt::AlignLeft);
+        return group;
+    }
+    case ComponentKind::edit_box:
+        if (d.multiline)
+            return new MultiLineEditBox(window, d, parent);
+        return new EditBox(window, d, parent);
+    case ComponentKind::check_box: return new CheckBox(window, d, parent);
+    case ComponentKind::combo_box: return new ComboBox(window, d, parent);
+    case ComponentKind::button: return new Button(window, d, parent);
+    }
+    return nullptr;
+}
+
+class WindowKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* window = qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window());
+        if (!window)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+            window->close();
+            return true;
+        }
+        if (key->key() == Qt::Key_Tab && mods == Qt::NoModifier) {
+            window->move_focus(true);
+            return true;
+        }
+        if ((key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Tab) && mods == Qt::ShiftModifier) {
+            window->move_focus(false);
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+QPoint centred_position(QSize screen, QSize outer) {
+    // Truncating division: a screen smaller than the window gives a negative position.
+    return {(screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2};
+}
+
+FormWindow::FormWindow(const WindowDescription& d)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      id_(d.id), outer_size_(d.width, d.height) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(utf8(d.name));
+    setAccessibleName(utf8(d.name));
+    setWindowTitle(utf8(d.caption));
+    if (!d.icon.empty())
+        setWindowIcon(QIcon(utf8(d.icon)));
+    QFont font = QApplication::font();
+    font.setPixelSize(gui_font_pixels);
+    setFont(font);
+    // Until the window manager's frame is known, the client area takes the
+    // whole outer size (as it does where nothing draws a frame).
+    setFixedSize(outer_size_);
+    centre_on_screen();
+}
+
+void FormWindow::centre_on_screen() {
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+    const QPoint frame_position = centred_position(screen.size(), outer_size_);
+    if (windowHandle() && windowHandle()->handle())
+        windowHandle()->setFramePosition(frame_position);
+    else
+        move(frame_position);
+}
+
+FormWindow::~FormWindow() { window_destroyed(id_); }
+
+bool FormWindow::build_components(const WindowDescription& d) {
+    // Created in reverse description order, all on the window at first.
+    for (auto it = d.components.rbegin(); it != d.components.rend(); ++it) {
+        QWidget* w = create_component(id_, *it, this);
+        w->setObjectName(utf8(it->name));
+        w->setAccessibleName(utf8(it->name));
+        w->setGeometry(it->left, it->top, it->width, it->height);
+        auto* box = dynamic_cast<ContentBox*>(w);
+        components_.emplace(it->name, BuiltComponent{&*it, w, box});
+    }
+    // Children of a group box move into it, their left and top unchanged.
+    for (const auto& c : d.components) {
+        if (c.parent == window_parent_name)
+            continue;
+        const BuiltComponent* parent = find(c.parent);
+        if (!parent || parent->description->kind != ComponentKind::group_box || c.parent == c.name)
+            return false;
+        QWidget* w = find(c.name)->widget;
+        const QRect r = w->geometry();
+        w->setParent(parent->widget);
+        w->setGeometry(r);
+        w->show();
+    }
+    for (const auto& c : d.components) {
+        QWidget* w = find(c.name)->widget;
+        if (auto* combo = qobject_cast<ComboBox*>(w)) {
+            // The stored height bounds the dropped-down list; the closed box
+            // takes the height that the font needs.
+            const int closed = combo->sizeHint().height();
+            combo->setGeometry(c.left, c.top, c.width, closed);
+            const int row = std::max(1, combo->view()->sizeHintForRow(0));
+            if (c.list_height > closed)
+                combo->setMaxVisibleItems(std::max(1, (c.list_height - closed) / row));
+        }
+        if (auto* box = qobject_cast<EditBox*>(w))
+            box->attach_spinner();
+    }
+    // Earlier in description order lies above later, within each parent.
+    for (auto it = d.components.rbegin(); it != d.components.rend(); ++it)
+        find(it->name)->widget->raise();
+    for (auto it = d.components.rbegin(); it != d.components.rend(); ++it) {
+        QWidget* w = find(it->name)->widget;
+        if (it->tab_stop && it->kind != ComponentKind::label && it->kind != ComponentKind::group_box) {
+            w->setFocusPolicy(Qt::StrongFocus);
+            tab_order_.push_back(w);
+        } else {
+            w->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+    for (std::size_t i = 1; i < tab_order_.size(); ++i)
+        QWidget::setTabOrder(tab_order_[i - 1], tab_order_[i]);
+    if (!tab_order_.empty())
+        tab_order_.front()->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+const BuiltComponent* FormWindow::find(std::string_view name) const {
+    auto it = components_.find(name);
+    return it == components_.end() ? nullptr : &it->second;
+}
+
+void FormWindow::move_focus(bool forward) {
+    std::vector<QWidget*> steps;
+    for (QWidget* w : tab_order_)
+        if (w->isVisible() && w->isEnabled())
+            steps.push_back(w);
+    if (steps.empty())
+        return;
+    auto at = std::find(steps.begin(), steps.end(), QApplication::focusWidget());
+    std::size_t next = 0;
+    if (at == steps.end())
+        next = forward ? 0 : steps.size() - 1;
+    else {
+        const std::size_t here = static_cast<std::size_t>(at - steps.begin());
+        next = forward ? (here + 1) % steps.size() : (here + steps.size() - 1) % steps.size();
+    }
+    steps[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void FormWindow::hold_outer_size() {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize client = outer_size_ - frame;
+    if (client == size() || !client.isValid())
+        return;
+    // The frame has become known (it is only ever decided at start): the
+    // client area shrinks so that the outer size holds, and the window is
+    // centred again with its frame.
+    setFixedSize(client);
+    centre_on_screen();
+}
+
+bool FormWindow::event(QEvent* event) {
+    const bool result = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+        QTimer::singleShot(0, this, &FormWindow::hold_outer_size);
+        [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange: hold_outer_size(); break;
+    default: break;
+    }
+    return result;
+}
+
+void install_window_keys() {
+    static WindowKeys* keys = nullptr;
+    if (!keys) {
+        keys = new WindowKeys(qApp);
+        qApp->installEventFilter(keys);
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,20 @@
+// The GBK boundary between the runtime's byte strings and Qt's QString.
+// A character that GBK lacks keeps its GB18030 four-byte form, so that no
+// pasted character is lost on its way through the program.
+//
+//   qstring_to_gbk(u"月薪")      -> "\xD4\xC2\xD0\xBD"
+//   qstring_to_gbk(u"\U0001F600") -> "\x95\x32\x82\x36"  (GB18030 four-byte form)
+//   gbk_to_qstring("\x95\x32\x82\x36") -> u"\U0001F600"
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+std::string qstring_to_gbk(const QString& text);
+// A byte that starts no character becomes U+FFFD.
+QString gbk_to_qstring(std::string_view gbk);
+
+}  // namespace rt

@@ -1,0 +1,248 @@
+// The window as start-up builds it: texts, names, layout, keys.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+
+#include "runtime/form_window.h"
+#include "runtime_test_window.h"
+
+using namespace runtime_test;
+
+class RuntimeWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(fresh_window()); }
+    void cleanup() { rt::test::destroy_windows(); }
+
+    void stored_texts_untouched_by_handlers_data();
+    void stored_texts_untouched_by_handlers();
+    void start_up_runs_no_handler();
+    void rate_table_text_exact();
+    void combo_and_check_box_at_start();
+    void every_component_named();
+    void outer_size_and_centre();
+    void centred_position_truncates_data();
+    void centred_position_truncates();
+    void group_box_children_count_from_its_corner();
+    void spinner_outside_right_edge();
+    void stacking_order();
+    void initial_focus_and_tab_order_forward();
+    void tab_order_backward();
+    void esc_closes_from_any_component_data();
+    void esc_closes_from_any_component();
+    void enter_presses_nothing_space_clicks();
+};
+
+void RuntimeWindowTest::stored_texts_untouched_by_handlers_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    const char* rows[][2] = {
+        {"编辑框_月薪", "9999"},        {"编辑框_月薪累计", "12000"}, {"编辑框_五险一金", "1000"},
+        {"编辑框_五险一金累计", "1200"}, {"编辑框_附加扣除", "0"},     {"编辑框_附加扣除累计", "0"},
+        {"编辑框_个税起征点", "5000"},   {"编辑框_社保比例", "22.2"},  {"编辑框7", ""},
+        {"编辑框8", "3%"},              {"编辑框9", "0"},             {"编辑框10", ""},
+        {"编辑框11", ""},               {"编辑框12", ""},             {"编辑框13", ""},
+    };
+    for (auto& row : rows)
+        QTest::newRow(QString::fromUtf8(row[0]).toUtf8()) << QString::fromUtf8(row[0]) << QString::fromUtf8(row[1]);
+}
+
+void RuntimeWindowTest::stored_texts_untouched_by_handlers() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QCOMPARE(read_bytes(box.toStdString()), gbk(text.toUtf8().constData()));
+}
+
+void RuntimeWindowTest::start_up_runs_no_handler() {
+    QCOMPARE(total_calls(), 0);
+    QCOMPARE(rt::test::event_suppression_count(), 0);
+}
+
+void RuntimeWindowTest::rate_table_text_exact() {
+    const char* expected =
+        "2019年起实施新个人所得税率，本表含税级距中应纳税所得额，是指综合所得金额 - 各项社会保险金(五险一金) - "
+        "起征点5000元的余额。\r\n\r\n级数\t全年累计预扣预缴应纳税所得额\t税率(%)\t速算扣除数\r\n1\t不超过36,000元的部分\t"
+        "        3\t0\r\n2\t超过36,000元至144,000元的部分\t10\t2520\r\n3\t超过144,000元至300,000元的部分\t20\t16920\r\n"
+        "4\t超过300,000元至420,000元的部分\t25\t31920\r\n5\t超过420,000元至660,000元的部分\t30\t52920\r\n"
+        "6\t超过660,000元至960,000元的部分\t35\t85920\r\n7\t超过960,000元的部分\t        45\t181920\r\n";
+    QCOMPARE(QString::fromUtf8(expected).size(), 341);
+    QCOMPARE(read_bytes("编辑框14"), gbk(expected));
+    auto* box = qobject_cast<QPlainTextEdit*>(widget("编辑框14"));
+    QVERIFY(box);
+    QVERIFY(box->isReadOnly());
+    QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(box->lineWidth(), 1);
+    QCOMPARE(box->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+void RuntimeWindowTest::combo_and_check_box_at_start() {
+    auto* combo = qobject_cast<QComboBox*>(widget("组合框_纳税期数"));
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 12);
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(combo->itemText(i), QString::number(i + 1));
+    QVERIFY(!combo->isEditable());
+    QCOMPARE(read_bytes("组合框_纳税期数", rt::Property::current_item_text), QByteArray("1"));
+    QVERIFY(rt::read_checked(window_id, "选择框1"));
+    auto* readonly = qobject_cast<QLineEdit*>(widget("编辑框_月薪累计"));
+    QVERIFY(readonly && readonly->isReadOnly());
+    QCOMPARE(readonly->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(readonly->cursorPosition(), 0);
+}
+
+void RuntimeWindowTest::every_component_named() {
+    QWidget* window = rt::test::window_widget(window_id);
+    QFile file(description);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    int count = 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.startsWith("component\t"))
+            continue;
+        const QString name = QString::fromUtf8(line.split('\t').at(3));
+        QWidget* w = window->findChild<QWidget*>(name);
+        QVERIFY2(w, qPrintable(name));
+        QCOMPARE(w->accessibleName(), name);
+        ++count;
+    }
+    QCOMPARE(count, 38);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Quorvel"));
+    QVERIFY(!window->windowIcon().isNull());
+}
+
+void RuntimeWindowTest::outer_size_and_centre() {
+    QWidget* window = rt::test::window_widget(window_id);
+    // The offscreen platform draws no frame: the client area is the outer size.
+    QCOMPARE(window->frameGeometry().size(), QSize(1279, 660));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint centre((screen.width() - 1279) / 2, (screen.height() - 660) / 2);
+    QCOMPARE(window->frameGeometry().y(), centre.y());
+    if (centre.x() < 0 && QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QEXPECT_FAIL("", "the offscreen platform pushes a window whose client area starts left of x=2 back by 2", Continue);
+    QCOMPARE(window->frameGeometry().x(), centre.x());
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+void RuntimeWindowTest::centred_position_truncates_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("1920x1080 -> 320,210") << QSize(1920, 1080) << QPoint(320, 210);
+    QTest::newRow("1024x768 -> -127,54") << QSize(1024, 768) << QPoint(-127, 54);
+    QTest::newRow("800x600 -> -239,-30") << QSize(800, 600) << QPoint(-239, -30);
+    QTest::newRow("1280x661 -> 0,0") << QSize(1280, 661) << QPoint(0, 0);
+}
+
+void RuntimeWindowTest::centred_position_truncates() {
+    QFETCH(QSize, screen);
+    QFETCH(QPoint, position);
+    QCOMPARE(rt::centred_position(screen, QSize(1279, 660)), position);
+}
+
+void RuntimeWindowTest::group_box_children_count_from_its_corner() {
+    QWidget* group = widget("分组框1");
+    QCOMPARE(group->geometry(), QRect(24, 24, 568, 280));
+    QWidget* salary = widget("编辑框_月薪");
+    QCOMPARE(salary->parentWidget(), group);
+    QCOMPARE(salary->geometry(), QRect(143, 99, 72, 32));
+    QCOMPARE(widget("按钮2")->parentWidget(), rt::test::window_widget(window_id));
+    QCOMPARE(widget("按钮2")->geometry(), QRect(648, 376, 96, 56));
+    QWidget* combo = widget("组合框_纳税期数");
+    QCOMPARE(combo->parentWidget(), group);
+    QCOMPARE(combo->pos(), QPoint(336, 42));
+}
+
+void RuntimeWindowTest::spinner_outside_right_edge() {
+    QWidget* up = widget("编辑框_社保比例_up");
+    QWidget* down = widget("编辑框_社保比例_down");
+    QVERIFY(up && down);
+    const QRect arrows = up->parentWidget()->geometry();
+    QCOMPARE(arrows, QRect(488 + 40, 161, 18, 32));
+    QCOMPARE(up->parentWidget()->parentWidget(), widget("分组框1"));
+    QCOMPARE(up->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(down->focusPolicy(), Qt::NoFocus);
+    QVERIFY(up->isVisible() && down->isVisible());
+}
+
+void RuntimeWindowTest::stacking_order() {
+    // Children are listed bottom first: later in description order lies lower.
+    QStringList window_order;
+    for (QObject* child : rt::test::window_widget(window_id)->children())
+        if (child->isWidgetType())
+            window_order.prepend(child->objectName());
+    const QStringList expected = {"分组框1", "按钮2", "编辑框14", "标签18", "标签17", "编辑框13", "标签16",
+                                  "编辑框12", "标签15", "编辑框11", "标签14", "编辑框10", "标签13", "编辑框9",
+                                  "标签12", "编辑框8", "标签11", "标签10", "编辑框7", "标签9"};
+    QCOMPARE(window_order, expected);
+    QStringList group_order;
+    for (QObject* child : widget("分组框1")->children())
+        if (child->isWidgetType() && !child->objectName().endsWith("_spinner"))
+            group_order.prepend(child->objectName());
+    QCOMPARE(group_order.first(), QStringLiteral("标签8"));
+    QCOMPARE(group_order.last(), QStringLiteral("标签1"));
+    QVERIFY(group_order.indexOf("组合框_纳税期数") < group_order.indexOf("标签1"));
+}
+
+static const QStringList tab_steps = {
+    "编辑框7",      "编辑框8",         "编辑框9",          "编辑框10",         "编辑框11",
+    "编辑框12",     "编辑框13",        "编辑框14",         "按钮2",            "组合框_纳税期数",
+    "编辑框_月薪",  "编辑框_月薪累计", "编辑框_五险一金", "编辑框_五险一金累计", "编辑框_附加扣除",
+    "编辑框_附加扣除累计", "选择框1",  "编辑框_个税起征点", "编辑框_社保比例"};
+
+void RuntimeWindowTest::initial_focus_and_tab_order_forward() {
+    QCOMPARE(QApplication::focusWidget(), widget("编辑框7"));
+    for (int i = 1; i <= 19; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), tab_steps[i % 19]);
+    }
+    QCOMPARE(rt::test::tab_order(window_id).size(), std::size_t{19});
+}
+
+void RuntimeWindowTest::tab_order_backward() {
+    for (int i = 18; i >= -1; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), tab_steps[(i + 19) % 19]);
+    }
+}
+
+void RuntimeWindowTest::esc_closes_from_any_component_data() {
+    QTest::addColumn<QString>("focus");
+    for (const char* name : {"编辑框7", "编辑框14", "编辑框_月薪", "组合框_纳税期数", "按钮2", "选择框1"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+void RuntimeWindowTest::esc_closes_from_any_component() {
+    QFETCH(QString, focus);
+    QPointer<QWidget> window = rt::test::window_widget(window_id);
+    QWidget* target = window->findChild<QWidget*>(focus);
+    target->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+    if (qobject_cast<QLineEdit*>(target))
+        QTest::keyClicks(target, "12");  // also in the middle of typing
+    QTest::keyClick(target, Qt::Key_Escape);
+    QTRY_VERIFY(window.isNull());
+}
+
+void RuntimeWindowTest::enter_presses_nothing_space_clicks() {
+    QWidget* button = widget("按钮2");
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(calls("on_calculate_clicked"), 0);
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(calls("on_calculate_clicked"), 1);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(calls("on_calculate_clicked"), 2);
+    QCOMPARE(total_calls(), 2);
+}
+
+QTEST_MAIN(RuntimeWindowTest)
+#include "runtime_window_test.moc"
