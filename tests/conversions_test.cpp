@@ -502,6 +502,13 @@ void ConversionsTest::doubleToText_data()
     // An exact tie at the 17th digit (18 digits ending in 5).
     QTest::newRow("123456789012345.625 -> 1.234567890123e+014")
         << 0x42DC12218377DE68ull << QByteArray("1.234567890123e+014");
+    QTest::newRow("1e16 -> 1e+016") << bits_of(1e16) << QByteArray("1e+016");
+    QTest::newRow("1e17 -> 1e+017") << bits_of(1e17) << QByteArray("1e+017");
+    QTest::newRow("99999999999999984 -> 1e+017") << bits_of(99999999999999984.0) << QByteArray("1e+017");
+    QTest::newRow("123456789012345678 -> 1.234567890123e+017")
+        << bits_of(123456789012345678.0) << QByteArray("1.234567890123e+017");
+    QTest::newRow("1e-11 -> 1e-011") << bits_of(1e-11) << QByteArray("1e-011");
+    QTest::newRow("9.99999999999995e-12 -> 1e-011") << bits_of(9.99999999999995e-12) << QByteArray("1e-011");
     QTest::newRow("largest double -> 1.797693134862e+308")
         << 0x7FEFFFFFFFFFFFFFull << QByteArray("1.797693134862e+308");
     QTest::newRow("smallest subnormal -> 4.940656458412e-324")
@@ -589,11 +596,15 @@ void ConversionsTest::doublesShowTheirThirteenDigitValue()
     // Odd multiples of 1/8 near 1e14 have exactly 18 digits ending in 5:
     // exact ties at the 17th digit.
     std::uniform_int_distribution<quint64> tie_eighths(400'000'000'000'000ull, 3'999'999'999'999'999ull);
-    for (int n = 0; n < 150000; ++n) {
+    for (int n = 0; n < 200000; ++n) {
         double x = 0;
-        switch (n % 3) {
+        switch (n % 4) {
         case 0:
             x = double_from_bits(any_bits(random));
+            break;
+        case 3:  // about 1e-12 to 1e18: either side of where integer digits end
+            x = double_from_bits((any_bits(random) & 0x800F'FFFF'FFFF'FFFFull)
+                                 | (quint64(std::uniform_int_distribution<int>(1023 - 40, 1023 + 60)(random)) << 52));
             break;
         case 1:  // what the cumulative fields see: a single times a period count
             x = double(float_from_bits(static_cast<quint32>(any_bits(random)))) * period(random);
