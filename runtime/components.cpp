@@ -106,7 +106,9 @@ QString EditBox::filtered(const QString& typed) const {
 
 void EditBox::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
-    if (!typed.isEmpty()) {
+    // With Ctrl, Alt or Meta held a key types nothing: it is a shortcut.
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!typed.isEmpty() && !shortcut) {
         const QString kept = filtered(typed);
         if (kept.isEmpty()) {
             event->accept();  // dropped without a sound

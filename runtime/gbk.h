@@ -3,8 +3,8 @@
 // pasted character is lost on its way through the program.
 //
 //   qstring_to_gbk(u"月薪")      -> "\xD4\xC2\xD0\xBD"
-//   qstring_to_gbk(u"\U0001F600") -> "\x95\x32\x82\x36"  (GB18030 four-byte form)
-//   gbk_to_qstring("\x95\x32\x82\x36") -> u"\U0001F600"
+//   qstring_to_gbk(u"\U0001F600") -> "\x94\x39\xFC\x36"  (GB18030 four-byte form)
+//   gbk_to_qstring("\x94\x39\xFC\x36") -> u"\U0001F600"
 #pragma once
 
 #include <QString>

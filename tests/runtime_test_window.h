@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "runtime/form_runtime.h"
 #include "runtime/gbk.h"
@@ -25,6 +26,7 @@ struct HandlerLog {
     bool checked_seen = false;  // 选择框1's state, read in its handler
     QByteArray percent_seen;  // 编辑框_社保比例's content, read in its handler
     QByteArray salary_seen;
+    std::vector<std::string> sequence;  // handler names in the order they ran
 };
 
 inline HandlerLog& log() {
@@ -39,23 +41,30 @@ inline QByteArray read_bytes(std::string_view name, rt::Property property = rt::
 
 inline void on_insurance_percent_changed() {
     ++log().calls["on_insurance_percent_changed"];
+    log().sequence.push_back("on_insurance_percent_changed");
     log().percent_seen = read_bytes("编辑框_社保比例");
 }
 inline void on_cumulative_check_clicked() {
     ++log().calls["on_cumulative_check_clicked"];
+    log().sequence.push_back("on_cumulative_check_clicked");
     log().checked_seen = rt::read_checked(window_id, "选择框1");
 }
-inline void on_deduction_changed() { ++log().calls["on_deduction_changed"]; }
-inline void on_insurance_changed() { ++log().calls["on_insurance_changed"]; }
+inline void on_deduction_changed() { ++log().calls["on_deduction_changed"];
+    log().sequence.push_back("on_deduction_changed"); }
+inline void on_insurance_changed() { ++log().calls["on_insurance_changed"];
+    log().sequence.push_back("on_insurance_changed"); }
 inline void on_salary_changed() {
     ++log().calls["on_salary_changed"];
+    log().sequence.push_back("on_salary_changed");
     log().salary_seen = read_bytes("编辑框_月薪");
 }
 inline void on_period_count_selected() {
     ++log().calls["on_period_count_selected"];
+    log().sequence.push_back("on_period_count_selected");
     log().period_seen = read_bytes("组合框_纳税期数", rt::Property::current_item_text);
 }
-inline void on_calculate_clicked() { ++log().calls["on_calculate_clicked"]; }
+inline void on_calculate_clicked() { ++log().calls["on_calculate_clicked"];
+    log().sequence.push_back("on_calculate_clicked"); }
 
 inline constexpr std::array<rt::HandlerEntry, 7> handlers{{
     {"on_insurance_percent_changed", &on_insurance_percent_changed},

@@ -1,0 +1,478 @@
+// Component behaviour through real Qt events: writes and user edits with
+// their event counts, typing filters, the integer boxes' focus-loss rewrite,
+// the spinner, the combo box's queued choice, the check box, read-only boxes.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include "runtime_test_window.h"
+
+using namespace runtime_test;
+
+namespace {
+
+QLineEdit* line_edit(const char* name) { return qobject_cast<QLineEdit*>(widget(name)); }
+
+void write(const char* box, const char* utf8) {
+    const QByteArray bytes = gbk(utf8);
+    rt::write_property(window_id, box, rt::Property::content, std::string_view(bytes.constData(), bytes.size()));
+}
+
+void focus(QWidget* w) {
+    w->setFocus(Qt::OtherFocusReason);
+    QVERIFY(w->hasFocus());
+}
+
+// The test window of runtime_test.desc, for boxes that the calculator binds nothing to.
+constexpr rt::WindowId test_window_id = 1375731714;
+int box_changes = 0;
+void on_box_changed() { ++box_changes; }
+constexpr std::array<rt::HandlerEntry, 1> test_handlers{{{"on_box_changed", &on_box_changed}}};
+
+}  // namespace
+
+class RuntimeComponentTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(fresh_window()); }
+    void cleanup() { rt::test::destroy_windows(); }
+
+    void write_raises_once_data();
+    void write_raises_once();
+    void write_runs_handler_inside_and_keeps_focus();
+    void write_into_read_only_and_multi_line_boxes();
+    void read_gives_own_copy_and_no_text_for_empty();
+    void pasted_character_outside_gbk_survives();
+
+    void user_edits_raise_once_per_change();
+    void typing_filter_data();
+    void typing_filter();
+    void input_method_text_filtered();
+    void paste_is_not_filtered();
+
+    void focus_loss_rewrite_data();
+    void focus_loss_rewrite();
+    void rewrite_puts_caret_back();
+    void rewrite_on_click_elsewhere_and_window_deactivation();
+    void write_keeps_fraction_until_focus_loss();
+
+    void spinner_step_data();
+    void spinner_step();
+    void spinner_step_rewrites_focused_integer_box_after_its_handler();
+    void spinner_held_repeats_steps();
+
+    void combo_event_queued_behind_choice();
+    void combo_current_item_chosen_again();
+    void combo_opened_and_closed_without_choice();
+    void check_box_toggles_before_clicked();
+    void read_only_box_refuses_editing_but_copies();
+};
+
+// --- Writes ----------------------------------------------------------------------
+
+void RuntimeComponentTest::write_raises_once_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("same text 9999") << QStringLiteral("9999");
+    QTest::newRow("new text 12") << QStringLiteral("12");
+    QTest::newRow("empty text") << QString();
+    QTest::newRow("not an integer 2219.78") << QStringLiteral("2219.78");
+}
+
+void RuntimeComponentTest::write_raises_once() {
+    QFETCH(QString, text);
+    write("编辑框_月薪", text.toUtf8().constData());
+    QCOMPARE(calls("on_salary_changed"), 1);
+    QCOMPARE(total_calls(), 1);
+    QCOMPARE(read_bytes("编辑框_月薪"), text.toUtf8());
+}
+
+void RuntimeComponentTest::write_runs_handler_inside_and_keeps_focus() {
+    QWidget* before = QApplication::focusWidget();
+    write("编辑框_月薪", "777");
+    // The handler read the new text while the write was still going on.
+    QCOMPARE(log().salary_seen, QByteArray("777"));
+    QCOMPARE(QApplication::focusWidget(), before);
+    QCOMPARE(line_edit("编辑框_月薪")->cursorPosition(), 0);
+}
+
+void RuntimeComponentTest::write_into_read_only_and_multi_line_boxes() {
+    box_changes = 0;
+    rt::test::rebuild_window(":/runtime_test/runtime_test.desc", test_handlers, test_window_id);
+    QCOMPARE(box_changes, 0);
+    rt::write_property(test_window_id, "只读框", rt::Property::content, "x");
+    QCOMPARE(box_changes, 1);
+    rt::write_property(test_window_id, "只读框", rt::Property::content, "x");
+    QCOMPARE(box_changes, 2);
+    rt::write_property(test_window_id, "多行框", rt::Property::content, "a\r\nb\r\n");
+    QCOMPARE(box_changes, 3);
+    rt::Text text = rt::read_property(test_window_id, "多行框", rt::Property::content);
+    QCOMPARE(QByteArray(text.view().data(), text.view().size()), QByteArray("a\r\nb\r\n"));
+    rt::write_property(test_window_id, "多行框", rt::Property::content, "");
+    QCOMPARE(box_changes, 4);
+    QVERIFY(rt::read_property(test_window_id, "多行框", rt::Property::content).empty());
+}
+
+void RuntimeComponentTest::read_gives_own_copy_and_no_text_for_empty() {
+    rt::Text before = rt::read_property(window_id, "编辑框_月薪", rt::Property::content);
+    write("编辑框_月薪", "1");
+    QCOMPARE(QByteArray(before.view().data(), before.view().size()), QByteArray("9999"));
+    rt::Text empty = rt::read_property(window_id, "编辑框7", rt::Property::content);
+    QVERIFY(empty.empty());
+    QCOMPARE(empty.view().data()[0], '\0');
+}
+
+void RuntimeComponentTest::pasted_character_outside_gbk_survives() {
+    QLineEdit* box = line_edit("编辑框9");
+    focus(box);
+    box->selectAll();
+    QApplication::clipboard()->setText(QString::fromUtf8("5\U0001F600月"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(read_bytes("编辑框9"), QByteArray("5\x94\x39\xFC\x36\xD4\xC2"));
+    write("编辑框9", "\U0001F600");
+    QCOMPARE(box->text(), QString::fromUtf8("\U0001F600"));
+}
+
+// --- User edits and the typing filter -------------------------------------------------
+
+void RuntimeComponentTest::user_edits_raise_once_per_change() {
+    QLineEdit* box = line_edit("编辑框_月薪");
+    focus(box);
+    box->setCursorPosition(0);
+    QTest::keyClick(box, Qt::Key_Backspace);  // at the start: nothing removed
+    QCOMPARE(calls("on_salary_changed"), 0);
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_Delete);  // at the end: nothing removed
+    QCOMPARE(calls("on_salary_changed"), 0);
+    QTest::keyClicks(box, "12");
+    QCOMPARE(calls("on_salary_changed"), 2);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(calls("on_salary_changed"), 3);
+    QCOMPARE(box->text(), QStringLiteral("99991"));
+    box->setCursorPosition(0);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QCOMPARE(calls("on_salary_changed"), 4);
+    QCOMPARE(box->text(), QStringLiteral("9991"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);  // undo the Delete
+    QCOMPARE(calls("on_salary_changed"), 5);
+    QCOMPARE(box->text(), QStringLiteral("99991"));
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(calls("on_salary_changed"), 6);
+    QCOMPARE(box->text(), QString());
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);  // nothing selected: nothing cut
+    QCOMPARE(calls("on_salary_changed"), 6);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(calls("on_salary_changed"), 7);
+    QCOMPARE(box->text(), QStringLiteral("99991"));
+    QCOMPARE(log().salary_seen, QByteArray("99991"));
+    QCOMPARE(total_calls(), 7);
+}
+
+void RuntimeComponentTest::typing_filter_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("integer: digits and minus pass") << "编辑框_月薪" << "-1-2" << "-1-2";
+    QTest::newRow("integer: '.' dropped") << "编辑框_月薪" << "." << "";
+    QTest::newRow("integer: 'a' dropped") << "编辑框_月薪" << "a" << "";
+    QTest::newRow("integer: '+' dropped") << "编辑框_月薪" << "+" << "";
+    QTest::newRow("integer: full-width digit dropped") << "编辑框_月薪" << "１" << "";
+    QTest::newRow("integer: ideograph dropped") << "编辑框_月薪" << "月" << "";
+    QTest::newRow("decimal: '.' and '-' pass anywhere") << "编辑框_社保比例" << ".-.5" << ".-.5";
+    QTest::newRow("decimal: 'a' dropped") << "编辑框_社保比例" << "a" << "";
+    QTest::newRow("decimal: 'e' dropped") << "编辑框_社保比例" << "e" << "";
+    QTest::newRow("normal: everything passes") << "编辑框9" << "a+月" << "a+月";
+}
+
+void RuntimeComponentTest::typing_filter() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    auto* edit = qobject_cast<QLineEdit*>(rt::test::component(window_id, box.toStdString()));
+    focus(edit);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    log() = HandlerLog{};
+    for (QChar c : typed)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(edit->text(), kept);
+    // One content-changed event per character that passed; the normal box has no handler.
+    QCOMPARE(total_calls(), box == QString::fromUtf8("编辑框9") ? 0 : int(kept.size()));
+}
+
+void RuntimeComponentTest::input_method_text_filtered() {
+    QLineEdit* box = line_edit("编辑框_五险一金");
+    focus(box);
+    box->end(false);
+    QInputMethodEvent composing(QStringLiteral("ｙｕｅ"), {});
+    QApplication::sendEvent(box, &composing);
+    QCOMPARE(calls("on_insurance_changed"), 0);
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("１2月-a"));
+    QApplication::sendEvent(box, &commit);
+    QCOMPARE(box->text(), QStringLiteral("10002-"));
+    QCOMPARE(calls("on_insurance_changed"), 1);
+    QInputMethodEvent dropped;
+    dropped.setCommitString(QString::fromUtf8("月薪"));
+    QApplication::sendEvent(box, &dropped);
+    QCOMPARE(box->text(), QStringLiteral("10002-"));
+    QCOMPARE(calls("on_insurance_changed"), 1);
+}
+
+void RuntimeComponentTest::paste_is_not_filtered() {
+    QLineEdit* box = line_edit("编辑框_月薪");
+    focus(box);
+    box->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("abc"));
+    QCOMPARE(calls("on_salary_changed"), 1);
+    // At the next focus loss the text becomes empty, with one more event.
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(box->text(), QString());
+    QCOMPARE(calls("on_salary_changed"), 2);
+}
+
+// --- Focus-loss rewrite ------------------------------------------------------------------
+
+void RuntimeComponentTest::focus_loss_rewrite_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("rewritten");
+    QTest::addColumn<int>("events");
+    QTest::newRow("0 -> empty") << "0" << "" << 1;
+    QTest::newRow("empty -> empty, no event") << "" << "" << 0;
+    QTest::newRow("007 -> 7") << "007" << "7" << 1;
+    QTest::newRow("12.9 -> 12") << "12.9" << "12" << 1;
+    QTest::newRow("-0 -> empty") << "-0" << "" << 1;
+    QTest::newRow("+5 -> 5") << "+5" << "5" << 1;
+    QTest::newRow("5abc -> 5") << "5abc" << "5" << 1;
+    QTest::newRow("' \\t5' -> 5") << " \t5" << "5" << 1;
+    QTest::newRow("--5 -> empty") << "--5" << "" << 1;
+    QTest::newRow("99999999999 -> 2147483647") << "99999999999" << "2147483647" << 1;
+    QTest::newRow("-99999999999 -> -2147483648") << "-99999999999" << "-2147483648" << 1;
+    QTest::newRow("beyond 64 bits -> 2147483647") << "99999999999999999999999" << "2147483647" << 1;
+    QTest::newRow("full-width 12 -> empty") << "１２" << "" << 1;
+    QTest::newRow("2147483647 unchanged, no event") << "2147483647" << "2147483647" << 0;
+    QTest::newRow("-2147483648 unchanged, no event") << "-2147483648" << "-2147483648" << 0;
+}
+
+void RuntimeComponentTest::focus_loss_rewrite() {
+    QFETCH(QString, text);
+    QFETCH(QString, rewritten);
+    QFETCH(int, events);
+    QLineEdit* box = line_edit("编辑框_五险一金");
+    focus(box);
+    write("编辑框_五险一金", text.toUtf8().constData());
+    log() = HandlerLog{};
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), widget("编辑框_五险一金累计"));
+    QCOMPARE(box->text(), rewritten);
+    QCOMPARE(calls("on_insurance_changed"), events);
+    QCOMPARE(total_calls(), events);
+}
+
+void RuntimeComponentTest::rewrite_puts_caret_back() {
+    QLineEdit* box = line_edit("编辑框_月薪");
+    focus(box);
+    write("编辑框_月薪", "00123");
+    box->setSelection(4, -2);  // selection 2..4, begins at 2
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(box->text(), QStringLiteral("123"));
+    QCOMPARE(box->cursorPosition(), 2);
+    QVERIFY(!box->hasSelectedText());
+    focus(box);
+    write("编辑框_月薪", "0000007");
+    box->setCursorPosition(6);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(box->text(), QStringLiteral("7"));
+    QCOMPARE(box->cursorPosition(), 1);  // the end of the shorter text
+}
+
+void RuntimeComponentTest::rewrite_on_click_elsewhere_and_window_deactivation() {
+    QLineEdit* box = line_edit("编辑框_附加扣除");
+    focus(box);
+    box->end(false);
+    QTest::keyClicks(box, "05");  // "005"
+    log() = HandlerLog{};
+    QTest::mouseClick(widget("编辑框9"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), widget("编辑框9"));
+    QCOMPARE(box->text(), QStringLiteral("5"));
+    QCOMPARE(calls("on_deduction_changed"), 1);
+
+    focus(box);
+    box->end(false);
+    QTest::keyClicks(box, "-0");  // "5-0"
+    log() = HandlerLog{};
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other"));
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(box->text(), QStringLiteral("5"));
+    QCOMPARE(calls("on_deduction_changed"), 1);
+}
+
+void RuntimeComponentTest::write_keeps_fraction_until_focus_loss() {
+    QLineEdit* box = line_edit("编辑框_五险一金");
+    write("编辑框_五险一金", "2219.78");
+    QCOMPARE(box->text(), QStringLiteral("2219.78"));
+    focus(box);
+    log() = HandlerLog{};
+    QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(box->text(), QStringLiteral("2219"));
+    QCOMPARE(calls("on_insurance_changed"), 1);
+}
+
+// --- Spinner -------------------------------------------------------------------------------
+
+void RuntimeComponentTest::spinner_step_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QString>("stepped");
+    QTest::newRow("22.2 up -> 23") << "22.2" << true << "23";
+    QTest::newRow("22.2 down -> 21") << "22.2" << false << "21";
+    QTest::newRow("100 up -> 0") << "100" << true << "0";
+    QTest::newRow("0 down -> 100") << "0" << false << "100";
+    QTest::newRow("empty up -> 1") << "" << true << "1";
+    QTest::newRow("empty down -> 100") << "" << false << "100";
+    QTest::newRow("-5 up -> 0") << "-5" << true << "0";
+    QTest::newRow("150 down -> 100") << "150" << false << "100";
+    QTest::newRow("99.9 up -> 100") << "99.9" << true << "100";
+    QTest::newRow("1 down -> 0") << "1" << false << "0";
+    QTest::newRow("beyond 32 bits up -> 0") << "99999999999" << true << "0";
+}
+
+void RuntimeComponentTest::spinner_step() {
+    QFETCH(QString, text);
+    QFETCH(bool, up);
+    QFETCH(QString, stepped);
+    write("编辑框_社保比例", text.toUtf8().constData());
+    log() = HandlerLog{};
+    QTest::mouseClick(widget(up ? "编辑框_社保比例_up" : "编辑框_社保比例_down"), Qt::LeftButton);
+    QLineEdit* box = line_edit("编辑框_社保比例");
+    QCOMPARE(box->text(), stepped);
+    QCOMPARE(calls("on_insurance_percent_changed"), 1);
+    QCOMPARE(log().percent_seen, stepped.toUtf8());
+    QCOMPARE(total_calls(), 1);
+    QCOMPARE(box->selectedText(), stepped);
+    QCOMPARE(QApplication::focusWidget(), box);
+}
+
+void RuntimeComponentTest::spinner_step_rewrites_focused_integer_box_after_its_handler() {
+    QLineEdit* salary = line_edit("编辑框_月薪");
+    focus(salary);
+    salary->selectAll();
+    QTest::keyClicks(salary, "007");
+    log() = HandlerLog{};
+    QTest::mouseClick(widget("编辑框_社保比例_up"), Qt::LeftButton);
+    QCOMPARE(salary->text(), QStringLiteral("7"));
+    const std::vector<std::string> expected{"on_insurance_percent_changed", "on_salary_changed"};
+    QCOMPARE(log().sequence, expected);
+    QCOMPARE(QApplication::focusWidget(), widget("编辑框_社保比例"));
+}
+
+void RuntimeComponentTest::spinner_held_repeats_steps() {
+    auto* up = qobject_cast<QToolButton*>(widget("编辑框_社保比例_up"));
+    QVERIFY(up && up->autoRepeat());
+    write("编辑框_社保比例", "10");
+    log() = HandlerLog{};
+    QTest::mousePress(up, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(calls("on_insurance_percent_changed") >= 3, 5000);
+    QTest::mouseRelease(up, Qt::LeftButton);
+    const int steps = calls("on_insurance_percent_changed") ;
+    QCOMPARE(line_edit("编辑框_社保比例")->text(), QString::number(10 + steps));
+}
+
+// --- Combo box, check box, read-only ------------------------------------------------------------
+
+void RuntimeComponentTest::combo_event_queued_behind_choice() {
+    auto* combo = qobject_cast<QComboBox*>(widget("组合框_纳税期数"));
+    focus(combo);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(calls("on_period_count_selected"), 0);  // not yet: queued behind the choice
+    rt::test::run_queued_events();
+    QCOMPARE(calls("on_period_count_selected"), 1);
+    QCOMPARE(log().period_seen, QByteArray("2"));
+}
+
+void RuntimeComponentTest::combo_current_item_chosen_again() {
+    auto* combo = qobject_cast<QComboBox*>(widget("组合框_纳税期数"));
+    focus(combo);
+    for (int round = 1; round <= 2; ++round) {
+        combo->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        rt::test::run_queued_events();
+        QCOMPARE(calls("on_period_count_selected"), round);
+        QCOMPARE(log().period_seen, QByteArray("1"));
+    }
+    // A choice made with the mouse in the open list.
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QRect item = combo->view()->visualRect(combo->model()->index(4, 0));
+    QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_VERIFY(!combo->view()->isVisible());
+    rt::test::run_queued_events();
+    QCOMPARE(calls("on_period_count_selected"), 3);
+    QCOMPARE(log().period_seen, QByteArray("5"));
+}
+
+void RuntimeComponentTest::combo_opened_and_closed_without_choice() {
+    auto* combo = qobject_cast<QComboBox*>(widget("组合框_纳税期数"));
+    focus(combo);
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    rt::test::run_queued_events();
+    QCOMPARE(total_calls(), 0);
+    QCOMPARE(combo->currentText(), QStringLiteral("1"));
+    QVERIFY(rt::test::window_widget(window_id));  // Esc closed the list, not the window
+}
+
+void RuntimeComponentTest::check_box_toggles_before_clicked() {
+    QWidget* check = widget("选择框1");
+    QTest::mouseClick(check, Qt::LeftButton);
+    QCOMPARE(calls("on_cumulative_check_clicked"), 1);
+    QCOMPARE(log().checked_seen, false);
+    QVERIFY(check->hasFocus());
+    QTest::keyClick(check, Qt::Key_Space);
+    QCOMPARE(calls("on_cumulative_check_clicked"), 2);
+    QCOMPARE(log().checked_seen, true);
+    QVERIFY(rt::read_checked(window_id, "选择框1"));
+}
+
+void RuntimeComponentTest::read_only_box_refuses_editing_but_copies() {
+    QLineEdit* box = line_edit("编辑框_月薪累计");
+    focus(box);
+    QApplication::clipboard()->setText(QStringLiteral("77"));
+    QTest::keyClicks(box, "5a");
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("12000"));
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(box->selectedText(), QStringLiteral("12000"));
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("12000"));
+    QCOMPARE(total_calls(), 0);
+}
+
+QTEST_MAIN(RuntimeComponentTest)
+#include "runtime_component_test.moc"
