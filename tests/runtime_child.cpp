@@ -1,0 +1,110 @@
+// A program on the form runtime, run as a child process by runtime_process_test:
+// start-up, closing and each reachable run-time error report. The scenario is
+// its first argument. A report's message box is read and dismissed by a
+// click on its OK button; what it showed goes to stdout.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
+
+#include "runtime/form_runtime.h"
+#include "runtime/gbk.h"
+#include "runtime/test_support.h"
+
+namespace {
+
+constexpr rt::WindowId calculator_window = 1375797249;
+std::string scenario;
+
+void end_routine() {
+    std::printf("end routine ran\n");
+    std::fflush(stdout);
+}
+
+void on_salary_changed() {
+    std::printf("on_salary_changed ran\n");
+    std::fflush(stdout);
+    if (scenario == "alloc-in-handler") {
+        rt::set_allocation_limit(0);
+        rt::Text t = rt::read_property(calculator_window, "编辑框_月薪", rt::Property::content);
+        std::printf("the handler went on\n");
+    }
+}
+
+constexpr rt::HandlerEntry handlers[] = {{"on_salary_changed", &on_salary_changed}};
+
+QString hex(const std::string& bytes) {
+    return QString::fromLatin1(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex());
+}
+
+void dismiss_reports() {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, qApp, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible())
+                continue;
+            const auto buttons = box->buttons();
+            std::printf("title=%s\nicon=%d\nbuttons=%d\ntext=%s\n", hex(rt::qstring_to_gbk(box->windowTitle())).toLatin1().constData(),
+                        static_cast<int>(box->icon()), static_cast<int>(buttons.size()),
+                        hex(rt::qstring_to_gbk(box->text())).toLatin1().constData());
+            std::fflush(stdout);
+            // Typing into the window behind the report runs no handler.
+            if (QWidget* salary = rt::test::component(calculator_window, "编辑框_月薪"))
+                QTest::keyClicks(salary, "1");
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        }
+    });
+    timer->start(20);
+}
+
+void later(void (*action)()) { QTimer::singleShot(0, qApp, action); }
+
+int program_entry() {
+    dismiss_reports();
+    const char* description = ":/calculator/window.desc";
+    rt::WindowId window = calculator_window;
+    if (scenario == "bad-description")
+        description = ":/runtime_test/no-such.desc";
+    else if (scenario == "malformed-description")
+        description = ":/runtime_test/runtime_malformed.desc";
+    else if (scenario == "missing-window")
+        description = ":/runtime_test/runtime_test.desc";
+    else if (scenario == "unbuildable-window")
+        description = ":/runtime_test/runtime_unbuildable.desc";
+    else if (scenario == "unknown-component") {
+        description = ":/runtime_test/runtime_test.desc";
+        window = 1375731714;
+    }
+    rt::init_runtime(description, handlers);
+    rt::set_floating_point_mode();
+    rt::register_exit_routine(&end_routine);
+    rt::register_exit_routine(&end_routine);
+    if (scenario == "alloc-at-start-up")
+        rt::set_allocation_limit(0);
+    rt::load_start_window(window);
+    if (scenario == "alloc-at-start-up")
+        rt::Text t = rt::read_property(window, "编辑框_月薪", rt::Property::content);
+    if (scenario == "esc")
+        later([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+    else if (scenario == "close")
+        later([] { rt::test::window_widget(calculator_window)->close(); });
+    else if (scenario == "alloc-in-handler")
+        later([] { QTest::keyClicks(rt::test::component(calculator_window, "编辑框_月薪"), "5"); });
+    else if (scenario == "unknown-component")
+        later([] { rt::Text t = rt::read_property(1375731714, "不存在的组件", rt::Property::content); });
+    rt::run_message_loop();
+    std::printf("loop ended\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    scenario = argc > 1 ? argv[1] : "";
+    rt::run_process(argc, argv, &program_entry);
+}
