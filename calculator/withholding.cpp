@@ -81,16 +81,17 @@ void compute_cumulative_tax(std::int32_t period_count)
     // deduction enters rounded to its six shown digits.
     const float cumulative_deduction = to_float(read_content("编辑框_附加扣除累计").view());
 
-    // 11.
+    // 11. Narrowed twice, to double and then to single, as every stored figure.
     s.taxable_income =
         to_float(static_cast<double>(extended{base_income} - extended{cumulative_deduction}));
 
-    // 12.
+    // 12. The row is found from the stored single, not the double before it.
     const Bracket& bracket = bracket_table[select_bracket(s.taxable_income)];
     s.tax_rate = bracket.rate;
     s.quick_deduction = bracket.quick_deduction;
 
-    // 13.
+    // 13. The product of two singles is exact in double; only the
+    // subtraction and the final narrowing round.
     const double gross_tax = static_cast<double>(extended{s.taxable_income} * extended{s.tax_rate});
     s.cumulative_tax =
         to_float(static_cast<double>(extended{gross_tax} - extended{s.quick_deduction}));
