@@ -52,6 +52,7 @@ private slots:
     void seven_digit_cumulative_deduction_enters_rounded();
     void insurance_share_with_fraction_and_rerendered_field();
     void exponent_forms();
+    void cumulative_wage_changes_form_on_click();
     void second_click_shows_same_texts();
 };
 
@@ -257,6 +258,17 @@ void CalculateTest::exponent_forms()
 
     QCOMPARE(calc_window::text("编辑框7"), QString("2.328e+006"));
     QCOMPARE(calc_window::text("编辑框_月薪累计"), QString("2.4e+006"));
+}
+
+void CalculateTest::cumulative_wage_changes_form_on_click()
+{
+    calc_window::choose_period(12);
+    calc_window::type_into("编辑框_月薪", "12345678");
+    QCOMPARE(calc_window::text("编辑框_月薪累计"), QString("148148136"));
+
+    calc_window::click("按钮2");
+
+    QCOMPARE(calc_window::text("编辑框_月薪累计"), QString("1.48148e+008"));
 }
 
 void CalculateTest::second_click_shows_same_texts()

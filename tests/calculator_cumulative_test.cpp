@@ -40,6 +40,7 @@ private slots:
     void monthly_refresh_uses_double_product_data();
     void monthly_refresh_uses_double_product();
     void long_row_of_digits_gives_infinite_amount();
+    void small_share_shows_thirteen_digits_after_period_change();
     void deduction_field_data();
     void deduction_field();
     void check_box_click_refreshes_deduction_field();
@@ -98,6 +99,20 @@ void CumulativeTest::long_row_of_digits_gives_infinite_amount()
     QTest::keyClick(calc_window::widget("编辑框_月薪"), Qt::Key_Tab);
     QCOMPARE(calc_window::text("编辑框_月薪"), QString("2147483647"));
     QCOMPARE(calc_window::text("编辑框_月薪累计"), QString("25769803776"));
+}
+
+void CumulativeTest::small_share_shows_thirteen_digits_after_period_change()
+{
+    calc_window::type_into("编辑框_月薪", "1");
+    calc_window::type_into("编辑框_社保比例", "0.01");
+    QCOMPARE(calc_window::text("编辑框_五险一金"), QString("0.0001"));
+    QCOMPARE(calc_window::text("编辑框_五险一金累计"), QString("0.0001"));
+
+    // The insurance handler alone shows what the single 0.0001 really is.
+    calc_window::choose_period(1);
+    QCOMPARE(calc_window::text("编辑框_五险一金累计"), QString("9.999999747379e-005"));
+    calc_window::choose_period(12);
+    QCOMPARE(calc_window::text("编辑框_五险一金累计"), QString("0.001199999969685"));
 }
 
 void CumulativeTest::deduction_field_data()
