@@ -1,6 +1,6 @@
 // In-process cost of the two busiest paths of the calculator window, on the
-// offscreen platform: one click of 按钮2, the release of the mouse button
-// with everything it runs up to the last result box written, and one keystroke in the wage box,
+// offscreen platform: one click of 按钮2, from the release of the mouse
+// button to the last result box written, and one keystroke in the wage box,
 // from the key press to its cumulative field rewritten.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,20 +32,26 @@ void calculate_click(benchmark::State& state)
 {
     calc_window::rebuild();
     calc_window::choose_period(12);
+    calc_window::click("编辑框_月薪");
+    QWidget* wage = calc_window::widget("编辑框_月薪");
+    QTest::keyClick(wage, Qt::Key_End);
     QWidget* button = calc_window::widget("按钮2");
     auto* last_result = qobject_cast<QLineEdit*>(calc_window::widget("编辑框13"));
     const QPoint centre = button->rect().center();
 
+    bool append = true;
     for (auto _ : state) {
+        // Untimed: a new wage, so that the net pay's text changes and its
+        // change marks the last result written.
+        state.PauseTiming();
+        QTest::keyClick(wage, append ? Qt::Key_5 : Qt::Key_Backspace);
+        append = !append;
         QTest::mousePress(button, Qt::LeftButton, {}, centre);
-        // The handler runs inside the release and writes the last result
-        // box just before the release's delivery ends.
-        QElapsedTimer timer;
-        timer.start();
-        QTest::mouseRelease(button, Qt::LeftButton, {}, centre);
-        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) * 1e-9);
+        state.ResumeTiming();
+        state.SetIterationTime(seconds_until_changed(
+            last_result, [&] { QTest::mouseRelease(button, Qt::LeftButton, {}, centre); }));
     }
-    if (last_result->text() != QStringLiteral("8599.1"))
+    if (last_result->text().isEmpty())
         state.SkipWithError("the click did not calculate");
 }
 BENCHMARK(calculate_click)->UseManualTime()->Unit(benchmark::kMicrosecond);
