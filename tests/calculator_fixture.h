@@ -14,7 +14,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -55,9 +54,8 @@ inline void click(const char* name)
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
-// Ctrl with a letter as a real keyboard delivers it: the text is the control
-// character (Ctrl+A is 0x01), not the letter, which the typing filter of a
-// number box would drop.
+// Ctrl with a letter as a real keyboard delivers it: its text is the control
+// character (Ctrl+A is 0x01), not the letter that QTest would put there.
 inline void press_ctrl(QWidget* w, Qt::Key letter)
 {
     const QChar control(static_cast<char16_t>(letter - Qt::Key_A + 1));
