@@ -106,8 +106,10 @@ QString EditBox::filtered(const QString& typed) const {
 
 void EditBox::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
-    // With Ctrl, Alt or Meta held a key types nothing: it is a shortcut.
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // Ctrl alone (or with Shift) types nothing in a Qt box: such a key is a
+    // shortcut. With Alt or Meta a character does get typed, so it is judged.
+    const Qt::KeyboardModifiers held = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const bool shortcut = held == Qt::ControlModifier;
     if (!typed.isEmpty() && !shortcut) {
         const QString kept = filtered(typed);
         if (kept.isEmpty()) {

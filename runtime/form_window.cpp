@@ -193,6 +193,8 @@ void FormWindow::move_focus(bool forward) {
 }
 
 void FormWindow::hold_outer_size() {
+    if (isMinimized())
+        return;
     const QSize frame = frameGeometry().size() - geometry().size();
     const QSize client = outer_size_ - frame;
     if (client == size() || !client.isValid())

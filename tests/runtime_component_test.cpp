@@ -415,15 +415,17 @@ void RuntimeComponentTest::combo_current_item_chosen_again() {
         QCOMPARE(calls("on_period_count_selected"), round);
         QCOMPARE(log().period_seen, QByteArray("1"));
     }
-    // A choice made with the mouse in the open list.
-    combo->showPopup();
-    QTRY_VERIFY(combo->view()->isVisible());
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    const QRect item = combo->view()->visualRect(combo->model()->index(4, 0));
-    QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, item.center());
-    QTRY_VERIFY(!combo->view()->isVisible());
+    // Choices made with the mouse in the open list, the current item included.
+    for (int row : {4, 4}) {
+        combo->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QRect item = combo->view()->visualRect(combo->model()->index(row, 0));
+        QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_VERIFY(!combo->view()->isVisible());
+    }
     rt::test::run_queued_events();
-    QCOMPARE(calls("on_period_count_selected"), 3);
+    QCOMPARE(calls("on_period_count_selected"), 4);
     QCOMPARE(log().period_seen, QByteArray("5"));
 }
 

@@ -36,6 +36,7 @@ private slots:
     void esc_closes_from_any_component_data();
     void esc_closes_from_any_component();
     void enter_presses_nothing_space_clicks();
+    void f1_and_alt_letters_do_nothing();
 };
 
 void RuntimeWindowTest::stored_texts_untouched_by_handlers_data() {
@@ -242,6 +243,19 @@ void RuntimeWindowTest::enter_presses_nothing_space_clicks() {
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(calls("on_calculate_clicked"), 2);
     QCOMPARE(total_calls(), 2);
+}
+
+void RuntimeWindowTest::f1_and_alt_letters_do_nothing() {
+    QWidget* box = widget("编辑框_月薪");
+    box->setFocus(Qt::OtherFocusReason);
+    const int top_levels = int(QApplication::topLevelWidgets().size());
+    QTest::keyClick(box, Qt::Key_F1);
+    QTest::keyClick(box, Qt::Key_J, Qt::AltModifier);  // no caption carries a mnemonic
+    QTest::keyClick(box, Qt::Key_Down);                // arrows move no focus
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(int(QApplication::topLevelWidgets().size()), top_levels);
+    QCOMPARE(qobject_cast<QLineEdit*>(box)->text(), QStringLiteral("9999"));
+    QCOMPARE(total_calls(), 0);
 }
 
 QTEST_MAIN(RuntimeWindowTest)
