@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
 
@@ -172,7 +173,8 @@ void run_message_loop() {
 void window_destroyed(WindowId id) {
     auto& s = run_state();
     s.built_windows.erase(id);
-    if (s.loop_started && !any_window_on_screen())
+    // While a report is shown, only its dismissal ends the process.
+    if (s.loop_started && !s.reporting && !any_window_on_screen())
         QCoreApplication::exit(0);
 }
 
@@ -206,11 +208,17 @@ void report_runtime_error(std::string_view gbk_message, std::int32_t code, Windo
     ++s.suppression_count;
     const std::string text = compose_error_report(s.window_table, gbk_message, code, window, component);
     if (QCoreApplication::instance()) {
-        QMessageBox box(QMessageBox::Critical, gbk_to_qstring(gbk_of("错误")), gbk_to_qstring(text),
-                        QMessageBox::Ok);
+        // Owned by no window and modal to none: the window behind still takes
+        // typing, though no handler can run any more.
+        QMessageBox box(QMessageBox::Critical, QString::fromUtf8("错误"), gbk_to_qstring(text), QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
         box.setObjectName(QStringLiteral("runtime_error_report"));
-        box.exec();
+        box.setWindowModality(Qt::NonModal);
+        QEventLoop until_dismissed;
+        QObject::connect(&box, &QMessageBox::finished, &until_dismissed, &QEventLoop::quit);
+        box.show();
+        box.activateWindow();
+        until_dismissed.exec();
     } else {
         std::fwrite(text.data(), 1, text.size(), stderr);
     }
