@@ -85,6 +85,21 @@ class E2eProgramTest : public QObject {
         return {};  // the box was empty
     }
 
+    // The dropped-down list is a second top-level window of the program;
+    // keys before it is up would step the closed box instead.
+    bool waitForList()
+    {
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            const auto r = x.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                             QStringLiteral("--class"), QStringLiteral("quorvel")});
+            if (r.out.count('\n') >= 2)
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
 private slots:
     void init()
     {
@@ -126,7 +141,7 @@ private slots:
         QCOMPARE(read(wageTotal), QStringLiteral("12345"));
 
         QVERIFY(click(period));
-        QThread::msleep(300);  // the list drops down
+        QVERIFY2(waitForList(), "the period list did not drop down");
         for (int i = 0; i < 6; ++i)
             QVERIFY(key(QStringLiteral("Down")));
         QVERIFY(key(QStringLiteral("Return")));
