@@ -1,6 +1,8 @@
 #include "runtime/components.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QProxyStyle>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
@@ -37,6 +39,29 @@ public:
         return size;
     }
 };
+
+// A dropped-down list below the box, as tall as the stored height allows
+// (scrolling when the rows do not fit), in every style: some styles would
+// otherwise open a menu as tall as all the rows.
+class ListBelowBoxStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+QStyle* list_below_box_style() {
+    static QPointer<ListBelowBoxStyle> style;
+    if (!style) {
+        style = new ListBelowBoxStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
 
 // A context menu opening is no loss of focus for the component.
 bool is_real_focus_loss(const QFocusEvent* event) { return event->reason() != Qt::PopupFocusReason; }
@@ -319,6 +344,7 @@ void CheckBox::focusOutEvent(QFocusEvent* event) {
 ComboBox::ComboBox(WindowId window, const ComponentDescription& d, QWidget* parent)
     : QComboBox(parent), window_(window), name_(d.name) {
     setEditable(false);
+    setStyle(list_below_box_style());
     setItemDelegate(new ListRowDelegate(this));
     for (const std::string& item : d.items)
         addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QAbstractItemView>
 #include <QTest>
 
 #include "runtime/form_window.h"
@@ -24,6 +26,7 @@ private slots:
     void start_up_runs_no_handler();
     void rate_table_text_exact();
     void combo_and_check_box_at_start();
+    void period_list_bounded_by_stored_height();
     void every_component_named();
     void outer_size_and_centre();
     void centred_position_truncates_data();
@@ -96,6 +99,16 @@ void RuntimeWindowTest::combo_and_check_box_at_start() {
     QVERIFY(readonly && readonly->isReadOnly());
     QCOMPARE(readonly->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(readonly->cursorPosition(), 0);
+}
+
+void RuntimeWindowTest::period_list_bounded_by_stored_height() {
+    auto* combo = qobject_cast<QComboBox*>(widget("组合框_纳税期数"));
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    // 160 pixels hold the closed box and the list; the twelve rows scroll.
+    QVERIFY(combo->height() + combo->view()->window()->height() <= 160);
+    QVERIFY(combo->view()->verticalScrollBar()->maximum() > 0);
+    combo->hidePopup();
 }
 
 void RuntimeWindowTest::every_component_named() {
