@@ -493,6 +493,9 @@ private:
         const QString text = random_text(typed_pool, int(std::size(typed_pool)), 4);
         note(QStringLiteral("type \"%1\" into %2").arg(text, name_of(QApplication::focusWidget())));
         fx_.typed = text;
+        // A blank typed on the focused button presses it.
+        if (QApplication::focusWidget() == widget(button) && text.contains(QLatin1Char(' ')))
+            fx_.may_calculate = true;
         // One key event per character, as a keyboard gives them; a character
         // beyond 16 bits comes as its surrogate pair in one event.
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -672,6 +675,9 @@ private:
             QWidget* w = widget(component_names[pick(38)]);
             const QPoint at = random_point(w);
             note(QStringLiteral("click outside the list on %1").arg(w->objectName()));
+            // Closing the list by a click on its own box: whether that takes
+            // the highlighted item is the toolkit's convention.
+            fx_.may_choose = w == widget(period_list);
             click_at(w, at);
         }
     }
@@ -754,8 +760,11 @@ private:
             const bool was_focused = b.focus == w;
             const bool is_focused = focus_after == w;
             const bool integer = std::find(std::begin(integer_boxes), std::end(integer_boxes), std::string_view(name)) != std::end(integer_boxes);
-            const bool written_by_handler = (name == insurance && percent_changed) ||
-                                            (QString::fromUtf8(name) == QStringLiteral("编辑框9") && calculated);
+            static const std::set<std::string> quick_deductions{"0", "2520", "16920", "31920", "52920", "85920", "181920"};
+            const bool written_by_handler =
+                (name == insurance && percent_changed) ||
+                (QString::fromUtf8(name) == QStringLiteral("编辑框9") &&
+                 (calculated || (fx_.may_calculate && quick_deductions.count(text_of(a, name)))));
             if (written_by_handler)
                 continue;
             if (!was_focused && !is_focused && changed(name))
