@@ -5,6 +5,7 @@
 #include <fpu_control.h>
 #include <xmmintrin.h>
 
+#include "runtime/error_report.h"
 #include "runtime/form_runtime.h"
 #include "runtime/gbk.h"
 #include "runtime/integer_text.h"
@@ -37,6 +38,8 @@ private slots:
     void description_parses_escapes_and_settings();
     void malformed_description_rejected_data();
     void malformed_description_rejected();
+    void error_report_layout_data();
+    void error_report_layout();
 };
 
 void RuntimeCoreTest::gbk_round_trip_data() {
@@ -190,6 +193,48 @@ void RuntimeCoreTest::malformed_description_rejected_data() {
 void RuntimeCoreTest::malformed_description_rejected() {
     QFETCH(QByteArray, text);
     QVERIFY(!rt::parse_window_description(std::string_view(text.constData(), text.size())));
+}
+
+void RuntimeCoreTest::error_report_layout_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("component");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("memory for 12 bytes")
+        << QByteArray("分配 12 字节内存失败!") << 0 << 0 << 0
+        << QString::fromUtf8("运行时出错!\r\n\r\n错误信息：分配 12 字节内存失败!\r\n\r\n0, 0\r\n");
+    QTest::newRow("code, no message") << QByteArray() << -5 << 0 << 0
+                                      << QString::fromUtf8("运行时出错!\r\n\r\n错误代码：-5\r\n\r\n0, 0\r\n");
+    QTest::newRow("code and message")
+        << QByteArray("x") << 7 << 0 << 0
+        << QString::fromUtf8("运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：x\r\n\r\n0, 0\r\n");
+    QTest::newRow("identifier of no window kind: no names")
+        << QByteArray() << 0 << 12345 << 3 << QString::fromUtf8("运行时出错!\r\n\r\n12345, 3\r\n");
+    QTest::newRow("window and its component")
+        << QByteArray() << 0 << 1375797249 << 2
+        << QString::fromUtf8("运行时出错!\r\n\r\n1375797249, 2\r\n\"名字\"\r\n\"框\"\r\n");
+    QTest::newRow("window without that component")
+        << QByteArray() << 0 << 1375797249 << 9
+        << QString::fromUtf8("运行时出错!\r\n\r\n1375797249, 9\r\n\"名字\"\r\n未找到所指定的窗口组件\r\n");
+    QTest::newRow("window not in the table")
+        << QByteArray() << 0 << 1375797250 << 0
+        << QString::fromUtf8("运行时出错!\r\n\r\n1375797250, 0\r\n未找到所指定的窗口\r\n");
+}
+
+void RuntimeCoreTest::error_report_layout() {
+    QFETCH(QByteArray, message);
+    QFETCH(int, code);
+    QFETCH(int, window);
+    QFETCH(int, component);
+    QFETCH(QString, text);
+    auto table = rt::parse_window_description(
+        "window\t1375797249\t名字\tQ\t0\t0\t10\t10\n"
+        "component\t2\t编辑框\t框\t窗口\t1\t2\t3\t4\tyes\t-\tx\n");
+    QVERIFY(table);
+    const std::string gbk_message = rt::qstring_to_gbk(QString::fromUtf8(message));
+    const std::string report = rt::compose_error_report(*table, gbk_message, code, window, component);
+    QCOMPARE(bytes_of(report), bytes_of(rt::qstring_to_gbk(text)));
 }
 
 QTEST_MAIN(RuntimeCoreTest)
