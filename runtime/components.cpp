@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <limits>
 
 #include "runtime/gbk.h"
 #include "runtime/integer_text.h"
@@ -78,6 +79,7 @@ EditBox::EditBox(WindowId window, const ComponentDescription& d, QWidget* parent
     : QLineEdit(parent), window_(window), name_(d.name), mode_(d.input_mode), has_spinner_(d.has_spinner),
       spinner_min_(d.spinner_min), spinner_max_(d.spinner_max) {
     setReadOnly(mode_ == InputMode::read_only);
+    setMaxLength(std::numeric_limits<int>::max());  // no limit: Qt's own would cut texts at 32767
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     set_box_colours(this);
     write_in_progress_ = true;

@@ -51,6 +51,7 @@ private slots:
     void write_into_read_only_and_multi_line_boxes();
     void read_gives_own_copy_and_no_text_for_empty();
     void pasted_character_outside_gbk_survives();
+    void long_text_kept_whole();
 
     void user_edits_raise_once_per_change();
     void typing_filter_data();
@@ -138,6 +139,17 @@ void RuntimeComponentTest::pasted_character_outside_gbk_survives() {
     QCOMPARE(read_bytes("编辑框9"), QByteArray("5\x94\x39\xFC\x36\xD4\xC2"));
     write("编辑框9", "\U0001F600");
     QCOMPARE(box->text(), QString::fromUtf8("\U0001F600"));
+}
+
+void RuntimeComponentTest::long_text_kept_whole() {
+    const QByteArray text(100000, '7');
+    rt::write_property(window_id, "编辑框9", rt::Property::content, std::string_view(text.constData(), text.size()));
+    QCOMPARE(read_bytes("编辑框9"), text);
+    QLineEdit* box = line_edit("编辑框9");
+    focus(box);
+    box->end(false);
+    QTest::keyClick(box, '8');
+    QCOMPARE(box->text().size(), 100001);
 }
 
 // --- User edits and the typing filter -------------------------------------------------
