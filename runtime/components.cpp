@@ -64,8 +64,8 @@ QStyle* list_below_box_style() {
     return style;
 }
 
-// A context menu opening is no loss of focus for the component.
-bool is_real_focus_loss(const QFocusEvent* event) { return event->reason() != Qt::PopupFocusReason; }
+// A context menu opening or closing is no change of focus for the component.
+bool is_real_focus_change(const QFocusEvent* event) { return event->reason() != Qt::PopupFocusReason; }
 
 }  // namespace
 
@@ -169,12 +169,12 @@ void EditBox::inputMethodEvent(QInputMethodEvent* event) {
 
 void EditBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (is_real_focus_loss(event))
+    if (is_real_focus_change(event))
         raise(event_got_focus);
 }
 
 void EditBox::focusOutEvent(QFocusEvent* event) {
-    if (!is_real_focus_loss(event)) {
+    if (!is_real_focus_change(event)) {
         QLineEdit::focusOutEvent(event);
         return;
     }
@@ -266,13 +266,13 @@ void MultiLineEditBox::write_content(const QString& new_text) {
 
 void MultiLineEditBox::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
-    if (is_real_focus_loss(event))
+    if (is_real_focus_change(event))
         raise(event_got_focus);
 }
 
 void MultiLineEditBox::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
-    if (is_real_focus_loss(event))
+    if (is_real_focus_change(event))
         raise(event_lost_focus);
 }
 
@@ -333,13 +333,13 @@ CheckBox::CheckBox(WindowId window, const ComponentDescription& d, QWidget* pare
 
 void CheckBox::focusInEvent(QFocusEvent* event) {
     QCheckBox::focusInEvent(event);
-    if (is_real_focus_loss(event))
+    if (is_real_focus_change(event))
         raise_component_event(window_, name_, event_got_focus);
 }
 
 void CheckBox::focusOutEvent(QFocusEvent* event) {
     QCheckBox::focusOutEvent(event);
-    if (is_real_focus_loss(event))
+    if (is_real_focus_change(event))
         raise_component_event(window_, name_, event_lost_focus);
 }
 
@@ -361,13 +361,13 @@ ComboBox::ComboBox(WindowId window, const ComponentDescription& d, QWidget* pare
 
 void ComboBox::focusInEvent(QFocusEvent* event) {
     QComboBox::focusInEvent(event);
-    if (is_real_focus_loss(event))
+    if (is_real_focus_change(event))
         raise_component_event(window_, name_, event_got_focus);
 }
 
 void ComboBox::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
-    if (is_real_focus_loss(event))
+    if (is_real_focus_change(event))
         raise_component_event(window_, name_, event_lost_focus);
 }
 
@@ -380,13 +380,13 @@ Button::Button(WindowId window, const ComponentDescription& d, QWidget* parent)
 
 void Button::focusInEvent(QFocusEvent* event) {
     QPushButton::focusInEvent(event);
-    if (is_real_focus_loss(event))
+    if (is_real_focus_change(event))
         raise_component_event(window_, name_, event_got_focus);
 }
 
 void Button::focusOutEvent(QFocusEvent* event) {
     QPushButton::focusOutEvent(event);
-    if (is_real_focus_loss(event))
+    if (is_real_focus_change(event))
         raise_component_event(window_, name_, event_lost_focus);
 }
 
