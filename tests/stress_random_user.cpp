@@ -786,8 +786,18 @@ private:
 
         // The share follows the percentage: wage x percentage / 100 in six digits.
         if (percent_changed) {
-            const float share = to_float(double(to_float(text_of(b, wage))) * double(to_float(text_of(a, percent))) / 100.0);
+            // A step reads the wage box before that box's own focus-loss
+            // rewrite; a held arrow's later steps read it after.
+            const bool wage_cut = fx_.held_spinner && b.focus == widget(wage) && changed(wage);
+            const float share = to_float(double(to_float(text_of(b, wage))) *
+                                         double(to_float(text_of(a, percent))) / 100.0);
             std::string expected(float_to_text(share).view());
+            if (wage_cut) {
+                const float later = to_float(double(to_float(text_of(a, wage))) * double(to_float(text_of(a, percent))) / 100.0);
+                const std::string later_text(float_to_text(later).view());
+                if (text_of(a, insurance) == later_text || text_of(a, insurance) == integer_rewrite(later_text))
+                    expected = text_of(a, insurance);
+            }
             // The step that takes the focus from the share box cuts the share
             // it has just written; a held arrow's later steps write it again.
             const bool cut = b.focus == widget(insurance) && focus_after != widget(insurance);
