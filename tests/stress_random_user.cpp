@@ -40,6 +40,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "calculator/number_to_text.h"
 #include "calculator/program.h"
@@ -315,6 +316,7 @@ private:
         bool list_choice = false;       // an item of the dropped-down list confirmed
         bool may_choose = false;        // a key on the closed list, which may choose
         bool held_spinner = false;
+        std::vector<std::string> first_results;  // after the first of two clicks
     };
 
     std::mt19937_64 rng_;
@@ -463,8 +465,16 @@ private:
     void calculate_click()
     {
         QWidget* w = widget(button);
-        note(QStringLiteral("click on 按钮2"));
         fx_.may_calculate = fx_.sure_calculate = true;
+        click_at(w, w->rect().center());
+        if (!chance(0.3)) {
+            note(QStringLiteral("click on 按钮2"));
+            return;
+        }
+        // Unchanged inputs calculate the same seven texts again.
+        note(QStringLiteral("two clicks on 按钮2"));
+        for (const char* r : result_boxes)
+            fx_.first_results.push_back(content(r));
         click_at(w, w->rect().center());
     }
 
@@ -748,6 +758,11 @@ private:
             if (!rates.count(text_of(a, "编辑框8")) || !quick.count(text_of(a, "编辑框9")))
                 return QStringLiteral("rate \"%1\" or quick deduction \"%2\" is not in the table")
                     .arg(QString::fromUtf8(text_of(a, "编辑框8").c_str()), QString::fromUtf8(text_of(a, "编辑框9").c_str()));
+            for (std::size_t i = 0; i < fx_.first_results.size(); ++i)
+                if (fx_.first_results[i] != text_of(a, result_boxes[i]))
+                    return QStringLiteral("a second click changed %1 from \"%2\" to \"%3\"")
+                        .arg(QString::fromUtf8(result_boxes[i]), QString::fromUtf8(fx_.first_results[i].c_str()),
+                             QString::fromUtf8(text_of(a, result_boxes[i]).c_str()));
             if (a.period == "1" && text_of(a, "编辑框11") != "0")
                 return QStringLiteral("period 1 withheld \"%1\"").arg(QString::fromUtf8(text_of(a, "编辑框11").c_str()));
         }
