@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "runtime/components.h"
 #include "runtime/error_report.h"
@@ -39,7 +38,9 @@ void handle_waiting_messages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// The component named for a property access, or a report.
+// The messages of the reports that a property access can end in. A name the
+// window does not have is reported with component identifier -1, which no
+// component carries, so the location part says that it was not found.
 struct Access {
     const char* window_missing;
     const char* component_missing;
