@@ -34,6 +34,9 @@ export LSAN_OPTIONS=suppressions=$lsan_supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 export RANDOM_USER_SEED=$seed RANDOM_USER_ACTIONS=$actions
+# One long test function: lift QtTest's five-minute limit (the run's own
+# watchdog still stops a hang).
+export QTEST_FUNCTION_TIMEOUT=$((7 * 24 * 3600 * 1000))
 start=$(date +%s)
 "$build/tests/stress_random_user" -maxwarnings 0
 echo "random user: seed $seed, $actions actions, $(( $(date +%s) - start )) s, sanitizers $sanitize"

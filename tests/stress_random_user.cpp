@@ -95,15 +95,16 @@ const char16_t* const rate_table_text =
 // a time so that a byte sequence neither can read shows up as such.
 QString from_gb18030(std::string_view bytes)
 {
-    const auto decode = [](const char* from, std::string_view unit, QString& out) {
-        iconv_t cd = iconv_open("UTF-8", from);
+    static const iconv_t gbk = iconv_open("UTF-8", "GBK");
+    static const iconv_t gb18030 = iconv_open("UTF-8", "GB18030");
+    const auto decode = [](iconv_t cd, std::string_view unit, QString& out) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
         char buffer[16];
         char* in = const_cast<char*>(unit.data());
         std::size_t in_left = unit.size();
         char* o = buffer;
         std::size_t out_left = sizeof buffer;
         const bool ok = iconv(cd, &in, &in_left, &o, &out_left) != static_cast<std::size_t>(-1) && in_left == 0;
-        iconv_close(cd);
         if (ok)
             out += QString::fromUtf8(buffer, qsizetype(sizeof buffer - out_left));
         return ok;
@@ -117,7 +118,7 @@ QString from_gb18030(std::string_view bytes)
         const std::string_view unit = bytes.substr(i, len);
         if (lead < 0x80)
             out += QChar(char16_t(lead));
-        else if (!decode("GBK", unit, out) && !decode("GB18030", unit, out))
+        else if (!decode(gbk, unit, out) && !decode(gb18030, unit, out))
             return QStringLiteral("<not GBK at byte %1: %2>").arg(i).arg(QString::fromLatin1(QByteArray(bytes.data(), qsizetype(bytes.size())).toHex()));
         i += len;
     }
@@ -684,10 +685,18 @@ private:
             // A click elsewhere closes the list without a choice.
             QWidget* w = widget(component_names[pick(38)]);
             const QPoint at = random_point(w);
-            note(QStringLiteral("click outside the list on %1").arg(w->objectName()));
-            // Closing the list by a click on its own box: whether that takes
-            // the highlighted item is the toolkit's convention.
-            fx_.may_choose = w == widget(period_list);
+            // The dropped-down list lies over part of the boxes below the
+            // period box: a click there is a click on an item.
+            const QPoint global = w->mapToGlobal(at);
+            const bool on_list = popup->geometry().contains(global);
+            const bool on_item = on_list && view->isVisible() &&
+                                 view->viewport()->rect().contains(view->viewport()->mapFromGlobal(global)) &&
+                                 view->indexAt(view->viewport()->mapFromGlobal(global)).isValid();
+            note(QStringLiteral("click %1 on %2").arg(on_item ? "through the list" : on_list ? "on the list's frame" : "outside the list", w->objectName()));
+            fx_.list_choice = on_item;
+            // Closing the list by a click on its own box or its frame:
+            // whether that takes the highlighted item is the toolkit's convention.
+            fx_.may_choose = w == widget(period_list) || on_list;
             click_at(w, at);
         }
     }
