@@ -277,6 +277,8 @@ public:
             act(before);
             rt::test::run_queued_events();
             const QString fault = verify(before);
+            if (actions >= 20000 && (index_ + 1) % 10000 == 0)
+                qInfo("%d of %d actions, %d calculations", index_ + 1, actions, calculations_);
             if (!fault.isEmpty())
                 return QStringLiteral("seed %1, action %2 of %3: %4\nlast actions:\n%5")
                     .arg(seed_).arg(index_ + 1).arg(actions).arg(fault, history());
