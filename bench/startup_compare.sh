@@ -30,7 +30,7 @@ export DISPLAY=:$(cat "$work/display")
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$work
 
-echo "== start-up time (hyperfine, $runs runs each, alternating by hyperfine's order) =="
+echo "== start-up time (hyperfine, $runs runs each) =="
 hyperfine -N --warmup 5 --runs "$runs" --export-json "$work/times.json" \
   -n quorvel "$probe $quorvel" -n minimal_window "$probe $minimal"
 
