@@ -23,15 +23,7 @@ build=${BUILD_DIR:-build/$([ "$sanitize" = ON ] && echo sanitize || echo test)}
 cmake -S . -B "$build" -G Ninja -DQUORVEL_SANITIZE="$sanitize" -DQUORVEL_WERROR=ON >/dev/null
 cmake --build "$build" --target stress_random_user
 
-lsan_supp=$PWD/build/sanitize-lsan.supp
-mkdir -p build
-cat >"$lsan_supp" <<'SUPP'
-leak:libfontconfig.so
-leak:libdbus-1.so
-SUPP
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:check_initialization_order=1:detect_stack_use_after_return=1
-export LSAN_OPTIONS=suppressions=$lsan_supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+source scripts/sanitizer-env.sh
 export QT_QPA_PLATFORM=offscreen
 export RANDOM_USER_SEED=$seed RANDOM_USER_ACTIONS=$actions
 # One long test function: lift QtTest's five-minute limit (the run's own

@@ -24,16 +24,5 @@ echo "== normal build =="
 run_suite build/test -DQUORVEL_WERROR=ON
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
-# Leak reports stay on; the suppressions cover only allocations that system
-# libraries keep for the life of the process (font and locale caches), never
-# frames of our own code.
-lsan_supp=$PWD/build/sanitize-lsan.supp
-mkdir -p build
-cat >"$lsan_supp" <<'EOF'
-leak:libfontconfig.so
-leak:libdbus-1.so
-EOF
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:check_initialization_order=1:detect_stack_use_after_return=1
-export LSAN_OPTIONS=suppressions=$lsan_supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+source scripts/sanitizer-env.sh
 run_suite build/sanitize -DQUORVEL_SANITIZE=ON -DQUORVEL_WERROR=ON
