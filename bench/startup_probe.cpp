@@ -8,6 +8,8 @@
 // a Qt window flushes the whole window at once. It then ends the program and
 // prints, on one line,
 //   startup_ms=<wall time> peak_rss_kib=<the program's peak resident memory>
+//   cpu_ms=<the program's user and system time until it was ended>
+// (the last tells computing from waiting: the program is idle once painted).
 // Exit status 1 when the window never shows.
 //
 // The X server must have a black root (Xvfb -br): a window counts as painted
@@ -131,6 +133,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const double ms = std::chrono::duration<double, std::milli>(end - start).count();
-    say("startup_ms=" + number(ms) + " peak_rss_kib=" + std::to_string(usage.ru_maxrss) + "\n");
+    const auto cpu = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    say("startup_ms=" + number(ms) + " peak_rss_kib=" + std::to_string(usage.ru_maxrss) +
+        " cpu_ms=" + number(std::chrono::duration<double, std::milli>(cpu).count()) + "\n");
     return 0;
 }
