@@ -134,9 +134,11 @@ QString EditBox::filtered(const QString& typed) const {
 void EditBox::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     // Ctrl alone (or with Shift) types nothing in a Qt box: such a key is a
-    // shortcut. With Alt or Meta a character does get typed, so it is judged.
-    const Qt::KeyboardModifiers held = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    const bool shortcut = held == Qt::ControlModifier;
+    // shortcut. Whatever Qt does type is judged: a character with Alt or
+    // Meta, a keypad key with Ctrl, a formatting character with Ctrl+Shift.
+    const Qt::KeyboardModifiers held = event->modifiers();
+    const bool shortcut = (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier)) &&
+                          !typed.isEmpty() && typed.front().category() != QChar::Other_Format;
     if (!typed.isEmpty() && !shortcut) {
         const QString kept = filtered(typed);
         if (kept.isEmpty()) {

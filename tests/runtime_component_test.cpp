@@ -56,6 +56,8 @@ private slots:
     void user_edits_raise_once_per_change();
     void typing_filter_data();
     void typing_filter();
+    void keys_typing_with_ctrl_are_filtered_data();
+    void keys_typing_with_ctrl_are_filtered();
     void input_method_text_filtered();
     void paste_is_not_filtered();
 
@@ -217,6 +219,42 @@ void RuntimeComponentTest::typing_filter() {
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     QCOMPARE(edit->text(), kept);
     // One content-changed event per character that passed; the normal box has no handler.
+    QCOMPARE(total_calls(), box == QString::fromUtf8("编辑框9") ? 0 : int(kept.size()));
+}
+
+void RuntimeComponentTest::keys_typing_with_ctrl_are_filtered_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("kept");
+    const int ctrl_keypad = int(Qt::ControlModifier | Qt::KeypadModifier);
+    const int ctrl_shift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    // The keypad's keys type their character with Ctrl held, and so does a
+    // formatting character with Ctrl+Shift; plain Ctrl+'+' is a shortcut.
+    QTest::newRow("integer: Ctrl+keypad '+' dropped") << "编辑框_月薪" << int(Qt::Key_Plus) << "+" << ctrl_keypad << "";
+    QTest::newRow("integer: Ctrl+keypad '.' dropped") << "编辑框_月薪" << int(Qt::Key_Period) << "." << ctrl_keypad << "";
+    QTest::newRow("integer: Ctrl+keypad 5 typed") << "编辑框_月薪" << int(Qt::Key_5) << "5" << ctrl_keypad << "5";
+    QTest::newRow("integer: Ctrl+Shift ZWNJ dropped") << "编辑框_月薪" << int(Qt::Key_2) << "\u200C" << ctrl_shift << "";
+    QTest::newRow("integer: Ctrl+'+' types nothing") << "编辑框_月薪" << int(Qt::Key_Plus) << "+" << int(Qt::ControlModifier) << "";
+    QTest::newRow("decimal: Ctrl+keypad '.' typed") << "编辑框_社保比例" << int(Qt::Key_Period) << "." << ctrl_keypad << ".";
+    QTest::newRow("decimal: Ctrl+keypad '*' dropped") << "编辑框_社保比例" << int(Qt::Key_Asterisk) << "*" << ctrl_keypad << "";
+    QTest::newRow("normal: Ctrl+Shift ZWNJ typed") << "编辑框9" << int(Qt::Key_2) << "\u200C" << ctrl_shift << "\u200C";
+}
+
+void RuntimeComponentTest::keys_typing_with_ctrl_are_filtered() {
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(int, modifiers);
+    QFETCH(QString, kept);
+    auto* edit = qobject_cast<QLineEdit*>(rt::test::component(window_id, box.toStdString()));
+    focus(edit);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    log() = HandlerLog{};
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), typed, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(edit->text(), kept);
     QCOMPARE(total_calls(), box == QString::fromUtf8("编辑框9") ? 0 : int(kept.size()));
 }
 
