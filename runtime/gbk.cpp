@@ -102,8 +102,14 @@ QString gbk_to_qstring(std::string_view gbk) {
         const bool four_byte = pos + 3 < gbk.size() && b0 >= 0x81 && b0 <= 0xFE &&
                                static_cast<unsigned char>(gbk[pos + 1]) >= 0x30 &&
                                static_cast<unsigned char>(gbk[pos + 1]) <= 0x39;
+        const auto b1 = pos + 1 < gbk.size() ? static_cast<unsigned char>(gbk[pos + 1]) : 0;
+        // Two bytes that GBK leaves undefined, such as the user-defined area
+        // where the private-use characters go.
+        const bool two_byte = b0 >= 0x81 && b0 <= 0xFE && b1 >= 0x40 && b1 <= 0xFE && b1 != 0x7F;
         if (four_byte && gb18030_to_utf8().convert(gbk.data() + pos, 4, utf8) == 4) {
             pos += 4;
+        } else if (two_byte && gb18030_to_utf8().convert(gbk.data() + pos, 2, utf8) == 2) {
+            pos += 2;
         } else {
             utf8 += "\xEF\xBF\xBD";
             pos += 1;

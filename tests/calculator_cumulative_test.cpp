@@ -131,6 +131,9 @@ void CumulativeTest::deduction_field_data()
     QTest::newRow("unchecked 12元 -> 12元")
         << false << 3 << true << QString::fromUtf8("12元") << QString::fromUtf8("12元");
     QTest::newRow("unchecked empty -> empty") << false << 3 << false << "" << "";
+    // A private-use character has a two-byte code in the user-defined area.
+    QTest::newRow("unchecked U+E000 -> as pasted")
+        << false << 3 << true << QString(QChar(0xE000)) << QString(QChar(0xE000));
     QTest::newRow("checked 007 at 2 -> 14") << true << 2 << false << "007" << "14";
     QTest::newRow("checked abc -> 0") << true << 2 << true << "abc" << "0";
     QTest::newRow("checked full-width 12000 at 12 -> 144000")
