@@ -4,6 +4,7 @@
 // click on its OK button; what it showed goes to stdout.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -28,7 +29,7 @@ void end_routine() {
 void on_salary_changed() {
     std::printf("on_salary_changed ran\n");
     std::fflush(stdout);
-    if (scenario == "alloc-in-handler") {
+    if (scenario == "alloc-in-handler" || scenario == "close-behind-report") {
         rt::set_allocation_limit(0);
         rt::Text t = rt::read_property(calculator_window, "编辑框_月薪", rt::Property::content);
         std::printf("the handler went on\n");
@@ -48,15 +49,31 @@ void dismiss_reports() {
             auto* box = qobject_cast<QMessageBox*>(w);
             if (!box || !box->isVisible())
                 continue;
+            if (scenario == "close-behind-report") {
+                // The window behind goes; the report stays until dismissed,
+                // on a later tick.
+                if (QWidget* window = rt::test::window_widget(calculator_window)) {
+                    window->close();
+                    std::printf("window closed\n");
+                    std::fflush(stdout);
+                    return;
+                }
+            }
             const auto buttons = box->buttons();
             std::printf("title=%s\nicon=%d\nbuttons=%d\ntext=%s\n", hex(rt::qstring_to_gbk(box->windowTitle())).toLatin1().constData(),
                         static_cast<int>(box->icon()), static_cast<int>(buttons.size()),
                         hex(rt::qstring_to_gbk(box->text())).toLatin1().constData());
             std::fflush(stdout);
-            // Typing into the window behind the report runs no handler.
-            if (QWidget* salary = rt::test::component(calculator_window, "编辑框_月薪"))
+            std::printf("modal=%d\n", box->isModal() ? 1 : 0);
+            // Typing into the window behind the report changes the box but
+            // runs no handler.
+            if (auto* salary = qobject_cast<QLineEdit*>(rt::test::component(calculator_window, "编辑框_月薪"))) {
                 QTest::keyClicks(salary, "1");
+                std::printf("typed behind=%s\n", salary->text().toLatin1().constData());
+            }
+            std::fflush(stdout);
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            return;  // the list may name a window that has gone meanwhile
         }
     });
     timer->start(20);
@@ -93,7 +110,7 @@ int program_entry() {
         later([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
     else if (scenario == "close")
         later([] { rt::test::window_widget(calculator_window)->close(); });
-    else if (scenario == "alloc-in-handler")
+    else if (scenario == "alloc-in-handler" || scenario == "close-behind-report")
         later([] { QTest::keyClicks(rt::test::component(calculator_window, "编辑框_月薪"), "5"); });
     else if (scenario == "unknown-component")
         later([] { rt::Text t = rt::read_property(1375731714, "不存在的组件", rt::Property::content); });

@@ -43,10 +43,15 @@ QByteArray hex_gbk(const char* utf8) {
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex();
 }
 
-// What the child prints for a report: title, icon, button count, text.
-QByteArray report_lines(const char* text) {
-    return "title=" + hex_gbk("错误") + "\nicon=" + QByteArray::number(3 /* QMessageBox::Critical */) +
-           "\nbuttons=1\ntext=" + hex_gbk(text) + "\n";
+// What the child prints for a report: title, icon, button count, text,
+// whether it is modal, and the wage box after a key typed behind it (where
+// the calculator window stands).
+QByteArray report_lines(const char* text, const char* typed_behind = nullptr) {
+    QByteArray lines = "title=" + hex_gbk("错误") + "\nicon=" + QByteArray::number(3 /* QMessageBox::Critical */) +
+                       "\nbuttons=1\ntext=" + hex_gbk(text) + "\nmodal=0\n";
+    if (typed_behind)
+        lines += QByteArray("typed behind=") + typed_behind + "\n";
+    return lines;
 }
 
 }  // namespace
@@ -70,9 +75,12 @@ void RuntimeProcessTest::report_shown_then_status_minus_1_data() {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("report");
     QTest::newRow("memory at start-up") << "alloc-at-start-up" << QByteArray()
-                                        << report_lines("运行时出错!\r\n\r\n错误信息：分配 5 字节内存失败!\r\n\r\n0, 0\r\n");
+                                        << report_lines("运行时出错!\r\n\r\n错误信息：分配 5 字节内存失败!\r\n\r\n0, 0\r\n", "19999");
+    QTest::newRow("window closed behind the report")
+        << "close-behind-report" << QByteArray("on_salary_changed ran\nwindow closed\n")
+        << report_lines("运行时出错!\r\n\r\n错误信息：分配 6 字节内存失败!\r\n\r\n0, 0\r\n");
     QTest::newRow("memory in a handler") << "alloc-in-handler" << QByteArray("on_salary_changed ran\n")
-                                         << report_lines("运行时出错!\r\n\r\n错误信息：分配 6 字节内存失败!\r\n\r\n0, 0\r\n");
+                                         << report_lines("运行时出错!\r\n\r\n错误信息：分配 6 字节内存失败!\r\n\r\n0, 0\r\n", "519999");
     QTest::newRow("description missing") << "bad-description" << QByteArray()
                                          << report_lines("运行时出错!\r\n\r\n错误信息：载入窗口模板数据段出错!\r\n\r\n0, 0\r\n");
     QTest::newRow("description malformed") << "malformed-description" << QByteArray()
