@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QAbstractItemView>
+#include <QGroupBox>
+#include <QLabel>
 #include <QTest>
 
 #include "runtime/form_window.h"
@@ -25,6 +27,9 @@ private slots:
     void stored_texts_untouched_by_handlers();
     void start_up_runs_no_handler();
     void rate_table_text_exact();
+    void captions_exact_data();
+    void captions_exact();
+    void every_component_at_its_stored_place();
     void combo_and_check_box_at_start();
     void period_list_bounded_by_stored_height();
     void every_component_named();
@@ -84,6 +89,81 @@ void RuntimeWindowTest::rate_table_text_exact() {
     QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(box->lineWidth(), 1);
     QCOMPARE(box->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+void RuntimeWindowTest::captions_exact_data() {
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<QString>("caption");
+    const char* rows[][2] = {
+        {"标签8", "按百分比设置"},
+        {"标签7", "个税起征点"},
+        {"选择框1", "累计"},
+        {"标签6", "专向附加扣除"},
+        {"标签5", "累计"},
+        {"标签4", "个人缴纳五险一金部分"},
+        {"标签3", "累计"},
+        {"标签2", "月薪（税前）"},
+        {"标签1", "纳税期（月）数"},
+        {"分组框1", "设置区"},
+        {"按钮2", "计算"},
+        {"标签18", "（月薪 - 个人缴纳五险一金 - 应补税款）"},
+        {"标签17", "应纳税所得额*税率-速算扣除数"},
+        {"标签16", "实发工资"},
+        {"标签15", "应补（退）税款"},
+        {"标签14", "已缴税款"},
+        {"标签13", "累计应缴税款"},
+        {"标签12", "适用速算扣除数"},
+        {"标签11", "适用税率"},
+        {"标签10", "(工资收入 - 个人五险一金 - 专向附加扣除 - 个税起征点)"},
+        {"标签9", "应纳税所得额"},
+    };
+    for (auto& row : rows)
+        QTest::newRow(row[0]) << QString::fromUtf8(row[0]) << QString::fromUtf8(row[1]);
+}
+
+void RuntimeWindowTest::captions_exact() {
+    QFETCH(QString, component);
+    QFETCH(QString, caption);
+    QWidget* w = widget(component.toUtf8().constData());
+    QVERIFY(w);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+        QVERIFY(!label->wordWrap());
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        QCOMPARE(group->title(), caption);
+    } else {
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        QVERIFY(button);
+        QCOMPARE(button->text(), caption);
+    }
+}
+
+// Parent, place, tab stop and font of each component as the description
+// stores them; the closed period list alone takes the height its font needs.
+void RuntimeWindowTest::every_component_at_its_stored_place() {
+    QWidget* window = rt::test::window_widget(window_id);
+    QFile file(description);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.startsWith("component\t"))
+            continue;
+        const QList<QByteArray> f = line.split('\t');
+        const QString name = QString::fromUtf8(f.at(3));
+        QWidget* w = window->findChild<QWidget*>(name);
+        QVERIFY2(w, qPrintable(name));
+        const QString parent = QString::fromUtf8(f.at(4));
+        QCOMPARE(w->parentWidget()->objectName(), parent == QStringLiteral("窗口") ? window->objectName() : parent);
+        QVERIFY2(parent != QStringLiteral("窗口") || w->parentWidget() == window, qPrintable(name));
+        QRect stored(f.at(5).toInt(), f.at(6).toInt(), f.at(7).toInt(), f.at(8).toInt());
+        if (qobject_cast<QComboBox*>(w))
+            stored.setHeight(w->sizeHint().height());
+        QCOMPARE(w->geometry(), stored);
+        QCOMPARE(w->focusPolicy(), f.at(9) == "yes" ? Qt::StrongFocus : Qt::NoFocus);
+        QVERIFY2(w->isVisible() && w->isEnabled(), qPrintable(name));
+        QVERIFY2(!w->testAttribute(Qt::WA_SetFont), qPrintable(name));
+        QCOMPARE(w->font(), window->font());
+    }
 }
 
 void RuntimeWindowTest::combo_and_check_box_at_start() {
