@@ -1,5 +1,6 @@
 #include "runtime/form_window.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QGroupBox>
@@ -72,6 +73,12 @@ protected:
             window->move_focus(false);
             return true;
         }
+        // Arrow keys move no focus; Qt's buttons and check boxes would, and
+        // do nothing else with them.
+        const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                           key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+        if (arrow && qobject_cast<QAbstractButton*>(watched))
+            return true;
         return false;
     }
 };

@@ -45,6 +45,8 @@ private slots:
     void esc_closes_from_any_component();
     void enter_presses_nothing_space_clicks();
     void f1_and_alt_letters_do_nothing();
+    void arrow_keys_move_no_focus_data();
+    void arrow_keys_move_no_focus();
 };
 
 void RuntimeWindowTest::stored_texts_untouched_by_handlers_data() {
@@ -348,6 +350,23 @@ void RuntimeWindowTest::f1_and_alt_letters_do_nothing() {
     QCOMPARE(QApplication::focusWidget(), box);
     QCOMPARE(int(QApplication::topLevelWidgets().size()), top_levels);
     QCOMPARE(qobject_cast<QLineEdit*>(box)->text(), QStringLiteral("9999"));
+    QCOMPARE(total_calls(), 0);
+}
+
+void RuntimeWindowTest::arrow_keys_move_no_focus_data() {
+    QTest::addColumn<QString>("focus");
+    for (const char* name : {"编辑框7", "编辑框14", "编辑框_社保比例", "按钮2", "选择框1"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+void RuntimeWindowTest::arrow_keys_move_no_focus() {
+    QFETCH(QString, focus);
+    QWidget* target = widget(focus.toUtf8().constData());
+    target->setFocus(Qt::OtherFocusReason);
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(QApplication::focusWidget(), target);
+    }
     QCOMPARE(total_calls(), 0);
 }
 
