@@ -285,6 +285,11 @@ void RuntimeWindowTest::stacking_order() {
     QCOMPARE(group_order.first(), QStringLiteral("标签8"));
     QCOMPARE(group_order.last(), QStringLiteral("标签1"));
     QVERIFY(group_order.indexOf("组合框_纳税期数") < group_order.indexOf("标签1"));
+    const QStringList expected_group = {"标签8", "编辑框_社保比例", "编辑框_个税起征点", "标签7", "选择框1",
+                                        "编辑框_附加扣除累计", "编辑框_附加扣除", "标签6", "标签5",
+                                        "编辑框_五险一金累计", "标签4", "编辑框_五险一金", "标签3",
+                                        "编辑框_月薪累计", "编辑框_月薪", "标签2", "组合框_纳税期数", "标签1"};
+    QCOMPARE(group_order, expected_group);
 }
 
 static const QStringList tab_steps = {
