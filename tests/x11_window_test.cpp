@@ -108,6 +108,28 @@ private slots:
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
     }
+
+    // Alt+F4 goes to the window manager, which asks the window to close
+    // (WM_DELETE_WINDOW): the same path as the close box and the window menu.
+    void closed_by_the_window_manager()
+    {
+        X11Session x;
+        QVERIFY2(x.start(X11Session::WithWindowManager), qPrintable(x.error()));
+        QProcess app;
+        x.prepare(app);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(QStringLiteral(QUORVEL_EXE), {});
+        QVERIFY2(app.waitForStarted(10000), qPrintable(app.errorString()));
+        const QString id = x.waitForWindow(QStringLiteral("Quorvel"));
+        QVERIFY2(!id.isEmpty(), "no window titled Quorvel appeared");
+
+        x.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id}, 5000);
+        const auto close = x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+        QCOMPARE(close.exitCode, 0);
+        QVERIFY2(app.waitForFinished(10000), "Alt+F4 did not end the program");
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(X11WindowTest)
