@@ -21,6 +21,18 @@ constexpr int screen_height = 1080;
 class X11WindowTest : public QObject {
     Q_OBJECT
 
+    // The X server (and window manager), then the program, until its window is mapped.
+    static void start_program(X11Session& x, X11Session::Frame frame, QProcess& app, QString& id)
+    {
+        QVERIFY2(x.start(frame), qPrintable(x.error()));
+        x.prepare(app);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(QStringLiteral(QUORVEL_EXE), {});
+        QVERIFY2(app.waitForStarted(10000), qPrintable(app.errorString()));
+        id = x.waitForWindow(QStringLiteral("Quorvel"));
+        QVERIFY2(!id.isEmpty(), "no window titled Quorvel appeared");
+    }
+
 private slots:
     void window_data()
     {
@@ -35,16 +47,11 @@ private slots:
     {
         QFETCH(int, frame);
         X11Session x;
-        QVERIFY2(x.start(X11Session::Frame(frame)), qPrintable(x.error()));
-
         QProcess app;
-        x.prepare(app);
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.start(QStringLiteral(QUORVEL_EXE), {});
-        QVERIFY2(app.waitForStarted(10000), qPrintable(app.errorString()));
-
-        const QString id = x.waitForWindow(QStringLiteral("Quorvel"));
-        QVERIFY2(!id.isEmpty(), "no window titled Quorvel appeared");
+        QString id;
+        start_program(x, X11Session::Frame(frame), app, id);
+        if (QTest::currentTestFailed())
+            return;
         const auto name = x.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id});
         QCOMPARE(QString::fromUtf8(name.out).trimmed(), QStringLiteral("Quorvel"));
 
@@ -114,14 +121,11 @@ private slots:
     void closed_by_the_window_manager()
     {
         X11Session x;
-        QVERIFY2(x.start(X11Session::WithWindowManager), qPrintable(x.error()));
         QProcess app;
-        x.prepare(app);
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.start(QStringLiteral(QUORVEL_EXE), {});
-        QVERIFY2(app.waitForStarted(10000), qPrintable(app.errorString()));
-        const QString id = x.waitForWindow(QStringLiteral("Quorvel"));
-        QVERIFY2(!id.isEmpty(), "no window titled Quorvel appeared");
+        QString id;
+        start_program(x, X11Session::WithWindowManager, app, id);
+        if (QTest::currentTestFailed())
+            return;
 
         x.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id}, 5000);
         const auto close = x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
