@@ -65,8 +65,6 @@ QStyle* list_below_box_style() {
 }
 
 // A context menu opening or closing is no change of focus for the component.
-bool is_real_focus_change(const QFocusEvent* event) { return event->reason() != Qt::PopupFocusReason; }
-
 }  // namespace
 
 QString caption_without_mnemonics(const std::string& utf8) {
@@ -76,7 +74,7 @@ QString caption_without_mnemonics(const std::string& utf8) {
 // --- EditBox -------------------------------------------------------------------
 
 EditBox::EditBox(WindowId window, const ComponentDescription& d, QWidget* parent)
-    : QLineEdit(parent), window_(window), name_(d.name), mode_(d.input_mode), has_spinner_(d.has_spinner),
+    : FormComponent(window, d.name, parent), mode_(d.input_mode), has_spinner_(d.has_spinner),
       spinner_min_(d.spinner_min), spinner_max_(d.spinner_max) {
     setReadOnly(mode_ == InputMode::read_only);
     setMaxLength(std::numeric_limits<int>::max());  // no limit: Qt's own would cut texts at 32767
@@ -89,8 +87,6 @@ EditBox::EditBox(WindowId window, const ComponentDescription& d, QWidget* parent
     write_in_progress_ = false;
     connect(this, &QLineEdit::textChanged, this, &EditBox::text_replaced);
 }
-
-void EditBox::raise(int event_number) { raise_component_event(window_, name_, event_number); }
 
 void EditBox::text_replaced() {
     if (write_in_progress_)
@@ -169,12 +165,6 @@ void EditBox::inputMethodEvent(QInputMethodEvent* event) {
     QLineEdit::inputMethodEvent(event);
 }
 
-void EditBox::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
-    if (is_real_focus_change(event))
-        raise(event_got_focus);
-}
-
 void EditBox::focusOutEvent(QFocusEvent* event) {
     if (!is_real_focus_change(event)) {
         QLineEdit::focusOutEvent(event);
@@ -217,7 +207,7 @@ void EditBox::attach_spinner() {
 // --- MultiLineEditBox ----------------------------------------------------------
 
 MultiLineEditBox::MultiLineEditBox(WindowId window, const ComponentDescription& d, QWidget* parent)
-    : QPlainTextEdit(parent), window_(window), name_(d.name) {
+    : FormComponent(window, d.name, parent) {
     if (d.input_mode == InputMode::read_only) {
         setReadOnly(true);
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -245,8 +235,6 @@ QString MultiLineEditBox::content() const {
     return document()->toRawText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
 }
 
-void MultiLineEditBox::raise(int event_number) { raise_component_event(window_, name_, event_number); }
-
 void MultiLineEditBox::text_replaced() {
     if (write_in_progress_)
         return;
@@ -264,18 +252,6 @@ void MultiLineEditBox::write_content(const QString& new_text) {
     last_text_ = content();
     write_in_progress_ = false;
     raise(event_changed_or_clicked);
-}
-
-void MultiLineEditBox::focusInEvent(QFocusEvent* event) {
-    QPlainTextEdit::focusInEvent(event);
-    if (is_real_focus_change(event))
-        raise(event_got_focus);
-}
-
-void MultiLineEditBox::focusOutEvent(QFocusEvent* event) {
-    QPlainTextEdit::focusOutEvent(event);
-    if (is_real_focus_change(event))
-        raise(event_lost_focus);
 }
 
 // --- SpinnerArrows ---------------------------------------------------------------
@@ -328,25 +304,13 @@ void SpinnerArrows::follow_box() {
 // --- CheckBox, ComboBox, Button ----------------------------------------------------
 
 CheckBox::CheckBox(WindowId window, const ComponentDescription& d, QWidget* parent)
-    : QCheckBox(caption_without_mnemonics(d.text), parent), window_(window), name_(d.name) {
+    : FormComponent(window, d.name, caption_without_mnemonics(d.text), parent) {
     setChecked(d.checked);
-    connect(this, &QCheckBox::clicked, this, [this] { raise_component_event(window_, name_, event_changed_or_clicked); });
-}
-
-void CheckBox::focusInEvent(QFocusEvent* event) {
-    QCheckBox::focusInEvent(event);
-    if (is_real_focus_change(event))
-        raise_component_event(window_, name_, event_got_focus);
-}
-
-void CheckBox::focusOutEvent(QFocusEvent* event) {
-    QCheckBox::focusOutEvent(event);
-    if (is_real_focus_change(event))
-        raise_component_event(window_, name_, event_lost_focus);
+    connect(this, &QCheckBox::clicked, this, [this] { raise(event_changed_or_clicked); });
 }
 
 ComboBox::ComboBox(WindowId window, const ComponentDescription& d, QWidget* parent)
-    : QComboBox(parent), window_(window), name_(d.name) {
+    : FormComponent(window, d.name, parent) {
     setEditable(false);
     setStyle(list_below_box_style());
     setItemDelegate(new ListRowDelegate(this));
@@ -357,39 +321,15 @@ ComboBox::ComboBox(WindowId window, const ComponentDescription& d, QWidget* pare
     // that the handler reads the chosen item as the current one.
     connect(this, &QComboBox::activated, this, [this] {
         QMetaObject::invokeMethod(
-            this, [this] { raise_component_event(window_, name_, event_changed_or_clicked); }, Qt::QueuedConnection);
+            this, [this] { raise(event_changed_or_clicked); }, Qt::QueuedConnection);
     });
 }
 
-void ComboBox::focusInEvent(QFocusEvent* event) {
-    QComboBox::focusInEvent(event);
-    if (is_real_focus_change(event))
-        raise_component_event(window_, name_, event_got_focus);
-}
-
-void ComboBox::focusOutEvent(QFocusEvent* event) {
-    QComboBox::focusOutEvent(event);
-    if (is_real_focus_change(event))
-        raise_component_event(window_, name_, event_lost_focus);
-}
-
 Button::Button(WindowId window, const ComponentDescription& d, QWidget* parent)
-    : QPushButton(caption_without_mnemonics(d.text), parent), window_(window), name_(d.name) {
+    : FormComponent(window, d.name, caption_without_mnemonics(d.text), parent) {
     setAutoDefault(false);  // Enter never presses it
     setDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] { raise_component_event(window_, name_, event_changed_or_clicked); });
-}
-
-void Button::focusInEvent(QFocusEvent* event) {
-    QPushButton::focusInEvent(event);
-    if (is_real_focus_change(event))
-        raise_component_event(window_, name_, event_got_focus);
-}
-
-void Button::focusOutEvent(QFocusEvent* event) {
-    QPushButton::focusOutEvent(event);
-    if (is_real_focus_change(event))
-        raise_component_event(window_, name_, event_lost_focus);
+    connect(this, &QPushButton::clicked, this, [this] { raise(event_changed_or_clicked); });
 }
 
 }  // namespace rt

@@ -10,11 +10,46 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <string>
+#include <QFocusEvent>
 
+#include <string>
+#include <utility>
+
+#include "runtime/run_state.h"
 #include "runtime/window_description.h"
 
 namespace rt {
+
+// A focus change to or from a popup (a context menu, the period list) leaves
+// the keyboard focus where it was, as far as the program is concerned.
+inline bool is_real_focus_change(const QFocusEvent* event) { return event->reason() != Qt::PopupFocusReason; }
+
+// What every kind that raises events shares: its window and name, and the
+// got-focus and lost-focus events.
+template <typename QtWidget>
+class FormComponent : public QtWidget {
+public:
+    template <typename... Args>
+    FormComponent(WindowId window, std::string name, Args&&... args)
+        : QtWidget(std::forward<Args>(args)...), window_(window), name_(std::move(name)) {}
+
+protected:
+    void raise(int event_number) { raise_component_event(window_, name_, event_number); }
+    void focusInEvent(QFocusEvent* event) override {
+        QtWidget::focusInEvent(event);
+        if (is_real_focus_change(event))
+            raise(event_got_focus);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QtWidget::focusOutEvent(event);
+        if (is_real_focus_change(event))
+            raise(event_lost_focus);
+    }
+
+private:
+    WindowId window_;
+    std::string name_;
+};
 
 // An edit box as the handlers see it: a content to read and write.
 class ContentBox {
@@ -28,7 +63,7 @@ public:
 
 class SpinnerArrows;
 
-class EditBox : public QLineEdit, public ContentBox {
+class EditBox : public FormComponent<QLineEdit>, public ContentBox {
     Q_OBJECT
 public:
     EditBox(WindowId window, const ComponentDescription& description, QWidget* parent);
@@ -44,7 +79,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
@@ -52,10 +86,7 @@ private:
     QString filtered(const QString& typed) const;
     void text_replaced();
     void rewrite_as_integer(int noted_position);
-    void raise(int event_number);
 
-    WindowId window_;
-    std::string name_;
     InputMode mode_;
     bool has_spinner_ = false;
     int spinner_min_ = 0, spinner_max_ = 0;
@@ -66,23 +97,16 @@ private:
 
 // The one multi-line box: read-only here, but it behaves like any edit box
 // towards code. Its lines end in CR LF as the program writes them.
-class MultiLineEditBox : public QPlainTextEdit, public ContentBox {
+class MultiLineEditBox : public FormComponent<QPlainTextEdit>, public ContentBox {
     Q_OBJECT
 public:
     MultiLineEditBox(WindowId window, const ComponentDescription& description, QWidget* parent);
     QString content() const override;
     void write_content(const QString& text) override;
 
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
 private:
     void text_replaced();
-    void raise(int event_number);
 
-    WindowId window_;
-    std::string name_;
     bool write_in_progress_ = false;
     QString last_text_;
 };
@@ -109,46 +133,22 @@ private:
     QToolButton* down_;
 };
 
-class CheckBox : public QCheckBox {
+class CheckBox : public FormComponent<QCheckBox> {
     Q_OBJECT
 public:
     CheckBox(WindowId window, const ComponentDescription& description, QWidget* parent);
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    WindowId window_;
-    std::string name_;
 };
 
-class ComboBox : public QComboBox {
+class ComboBox : public FormComponent<QComboBox> {
     Q_OBJECT
 public:
     ComboBox(WindowId window, const ComponentDescription& description, QWidget* parent);
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    WindowId window_;
-    std::string name_;
 };
 
-class Button : public QPushButton {
+class Button : public FormComponent<QPushButton> {
     Q_OBJECT
 public:
     Button(WindowId window, const ComponentDescription& description, QWidget* parent);
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    WindowId window_;
-    std::string name_;
 };
 
 // A caption shown as it is stored: '&' makes no mnemonic.
