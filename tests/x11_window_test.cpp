@@ -127,7 +127,21 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        x.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id}, 5000);
+        // The key reaches openbox only once it manages the window (its frame
+        // is drawn) and the window is the active one; a slow start, as under
+        // the sanitizers, can take longer than the map.
+        QDeadlineTimer managed(10000);
+        bool active = false;
+        do {
+            X11Session::Outer o;
+            x.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id}, 2000);
+            const auto now = x.run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+            active = x.outerGeometry(id, o) && o.frameTop > 0 && o.height == outer_height &&
+                     QString::fromUtf8(now.out).trimmed().toULongLong() == id.toULongLong(nullptr, 0);
+            if (!active)
+                QThread::msleep(100);
+        } while (!active && !managed.hasExpired());
+        QVERIFY2(active, "openbox did not take the window in hand");
         const auto close = x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
         QCOMPARE(close.exitCode, 0);
         QVERIFY2(app.waitForFinished(10000), "Alt+F4 did not end the program");
