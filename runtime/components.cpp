@@ -12,7 +12,7 @@
 
 #include "runtime/gbk.h"
 #include "runtime/integer_text.h"
-#include "runtime/run_state.h"
+#include "runtime/events.h"
 
 namespace rt {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <utility>
 
-#include "runtime/run_state.h"
+#include "runtime/events.h"
 #include "runtime/window_description.h"
 
 namespace rt {

@@ -1,7 +1,7 @@
 #include "runtime/error_report.h"
 
+#include "runtime/gbk.h"
 #include "runtime/integer_text.h"
-#include "runtime/run_state.h"
 
 namespace rt {
 namespace {

@@ -17,9 +17,11 @@
 
 #include "runtime/components.h"
 #include "runtime/error_report.h"
+#include "runtime/events.h"
 #include "runtime/form_window.h"
 #include "runtime/gbk.h"
 #include "runtime/run_state.h"
+#include "runtime/text_heap.h"
 
 namespace rt {
 namespace {
@@ -88,10 +90,6 @@ RunState& run_state() {
     return state;
 }
 
-std::string gbk_of(std::string_view utf8) {
-    return qstring_to_gbk(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-}
-
 // --- Process -------------------------------------------------------------------
 
 void run_process(int argc, char** argv, int (*program_entry)()) {
@@ -149,16 +147,18 @@ void load_start_window(WindowId window) {
     if (entry == s.window_table.end() || (built != s.built_windows.end() && built->second))
         report_runtime_error(gbk_of("载入启动窗口失败"), 0, window, 0);
     handle_waiting_messages();
-    ++s.suppression_count;
-    auto* form = new FormWindow(entry->second);
-    s.built_windows[window] = form;
-    if (!form->build_components(entry->second))
-        report_runtime_error(gbk_of("载入启动窗口失败"), 0, window, 0);
-    install_window_keys();
-    form->show();
-    form->activateWindow();
-    handle_waiting_messages();
-    --s.suppression_count;
+    {
+        // What building raises or queues runs no handler.
+        const ScopedIncrement building(s.suppression_count);
+        auto* form = new FormWindow(entry->second);
+        s.built_windows[window] = form;
+        if (!form->build_components(entry->second))
+            report_runtime_error(gbk_of("载入启动窗口失败"), 0, window, 0);
+        install_window_keys();
+        form->show();
+        form->activateWindow();
+        handle_waiting_messages();
+    }
 }
 
 void run_message_loop() {
@@ -286,9 +286,8 @@ void raise_event(WindowId window, std::string_view component, int event_number) 
     Handler handler = find_event_handler(window, component, event_number);
     if (!handler)
         return;
-    ++s.handler_depth;
+    const ScopedIncrement in_handler(s.handler_depth);
     handler();
-    --s.handler_depth;
 }
 
 void raise_component_event(WindowId window, const std::string& component, int event_number) {

@@ -118,4 +118,8 @@ QString gbk_to_qstring(std::string_view gbk) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+std::string gbk_of(std::string_view utf8) {
+    return qstring_to_gbk(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
 }  // namespace rt

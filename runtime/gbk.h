@@ -16,5 +16,7 @@ namespace rt {
 std::string qstring_to_gbk(const QString& text);
 // A byte that starts no character becomes U+FFFD.
 QString gbk_to_qstring(std::string_view gbk);
+// GBK text of a UTF-8 literal, for the runtime's own messages.
+std::string gbk_of(std::string_view utf8);
 
 }  // namespace rt

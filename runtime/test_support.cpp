@@ -9,6 +9,7 @@
 
 #include "runtime/form_window.h"
 #include "runtime/run_state.h"
+#include "runtime/text_heap.h"
 
 namespace rt::test {
 namespace {
@@ -45,12 +46,7 @@ QWidget* rebuild_window(std::string_view description_resource, std::span<const H
                         WindowId window) {
     watch_for_reports();
     destroy_windows();
-    auto& s = run_state();
-    s.suppression_count = 0;
-    s.exit_routines.clear();
-    s.window_table.clear();
-    s.loop_started = false;
-    s.handler_depth = 0;
+    run_state().reset();
     set_allocation_limit(-1);
     init_runtime(description_resource, handlers);
     load_start_window(window);

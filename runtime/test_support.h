@@ -10,10 +10,10 @@
 //     ...choose an item in 组合框_纳税期数...
 //     rt::test::run_queued_events();   // the queued item-selected event runs here
 //
-// rebuild_window destroys any window built before, resets the event
-// suppression count, the exit routine list, the allocation limit and the
-// window table, then runs init_runtime and load_start_window as start-up
-// does, shows the window and waits until it is active (focus in 编辑框7).
+// rebuild_window destroys any window built before, puts the run state back to
+// its start and lifts the allocation limit, then runs init_runtime and
+// load_start_window as start-up does, shows the window and waits until it is
+// active (focus in 编辑框7).
 // The spinner's arrows are "<box name>_up" and "<box name>_down".
 // A run-time error report in a test process is printed to stderr and
 // dismissed at once, so the test ends with exit status 255 instead of hanging.

@@ -1,12 +1,14 @@
 // Blocks carry a small header with their size, so that the heap knows how many
 // bytes are in use and the allocation limit of tests can be enforced.
+#include "runtime/text_heap.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "runtime/error_report.h"
 #include "runtime/form_runtime.h"
 #include "runtime/gbk.h"
-#include "runtime/run_state.h"
 
 // Bounds of the program file's image as the linker lays it out: every constant
 // text of the program lies inside, and no heap block ever does.

@@ -15,6 +15,7 @@
 #include "runtime/form_runtime.h"
 #include "runtime/gbk.h"
 #include "runtime/test_support.h"
+#include "runtime/text_heap.h"
 
 namespace {
 

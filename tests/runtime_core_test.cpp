@@ -11,6 +11,7 @@
 #include "runtime/integer_text.h"
 #include "runtime/run_state.h"
 #include "runtime/test_support.h"
+#include "runtime/text_heap.h"
 #include "runtime/window_description.h"
 
 namespace {
