@@ -74,6 +74,18 @@ const BuiltComponent& component_for(const Access& access, WindowId window, std::
     return *component;
 }
 
+// A binding that names a handler the program lacks is a fault of the
+// description: reported at start-up, not left to do nothing.
+Handler handler_named(std::span<const HandlerEntry> handlers, const EventBinding& binding,
+                      const WindowDescription& window) {
+    for (const HandlerEntry& entry : handlers)
+        if (entry.name == binding.handler_name && entry.handler)
+            return entry.handler;
+    const ComponentDescription* component = window.find_component(binding.component);
+    report_runtime_error(gbk_of("事件绑定的处理程序不存在：" + binding.handler_name), 0, window.id,
+                         component ? component->id : -1);
+}
+
 ComponentKind kind_of(Property property) {
     switch (property) {
     case Property::content: return ComponentKind::edit_box;
@@ -115,12 +127,12 @@ void init_runtime(std::string_view description_resource, std::span<const Handler
     }
     if (!table)
         report_runtime_error(gbk_of("载入窗口模板数据段出错!"), 0, 0, 0);
-    for (auto& [id, window] : *table)
-        for (EventBinding& binding : window.bindings)
-            for (const HandlerEntry& entry : handlers)
-                if (entry.name == binding.handler_name)
-                    binding.handler = entry.handler;
+    // In the table before the bindings are tied, so that a report names the
+    // window and component of a binding that finds no handler.
     s.window_table = std::move(*table);
+    for (auto& [id, window] : s.window_table)
+        for (EventBinding& binding : window.bindings)
+            binding.handler = handler_named(handlers, binding, window);
     if (QCoreApplication::instance())
         QDir::setCurrent(QCoreApplication::applicationDirPath());
 }

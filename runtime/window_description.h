@@ -41,7 +41,7 @@ struct EventBinding {
     std::string component;
     int event_number = 0;
     std::string handler_name;
-    Handler handler = nullptr;  // none when the program has no handler of that name
+    Handler handler = nullptr;  // tied by init_runtime, which reports a name the program lacks
 };
 
 struct WindowDescription {

@@ -37,7 +37,19 @@ void on_salary_changed() {
     }
 }
 
-constexpr rt::HandlerEntry handlers[] = {{"on_salary_changed", &on_salary_changed}};
+// Every other handler that the descriptions bind does nothing here.
+void does_nothing() {}
+
+constexpr rt::HandlerEntry handlers[] = {
+    {"on_salary_changed", &on_salary_changed},
+    {"on_insurance_percent_changed", &does_nothing},
+    {"on_cumulative_check_clicked", &does_nothing},
+    {"on_deduction_changed", &does_nothing},
+    {"on_insurance_changed", &does_nothing},
+    {"on_period_count_selected", &does_nothing},
+    {"on_calculate_clicked", &does_nothing},
+    {"on_box_changed", &does_nothing},
+};
 
 QString hex(const std::string& bytes) {
     return QString::fromLatin1(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex());
@@ -94,6 +106,8 @@ int program_entry() {
         description = ":/runtime_test/runtime_test.desc";
     else if (scenario == "unbuildable-window")
         description = ":/runtime_test/runtime_unbuildable.desc";
+    else if (scenario == "missing-handler")
+        description = ":/runtime_test/runtime_missing_handler.desc";
     else if (scenario == "unknown-component") {
         description = ":/runtime_test/runtime_test.desc";
         window = 1375731714;

@@ -91,6 +91,10 @@ void RuntimeProcessTest::report_shown_then_status_minus_1_data() {
     QTest::newRow("start-up window cannot be built")
         << "unbuildable-window" << QByteArray()
         << report_lines("运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n\r\n1375797249, 0\r\n\"\"\r\n\"\"\r\n");
+    QTest::newRow("binding names a handler the program lacks")
+        << "missing-handler" << QByteArray()
+        << report_lines("运行时出错!\r\n\r\n错误信息：事件绑定的处理程序不存在：on_missing_handler\r\n\r\n"
+                        "1375797249, 2\r\n\"\"\r\n\"编辑框2\"\r\n");
     QTest::newRow("unknown component on the test's window")
         << "unknown-component" << QByteArray()
         << report_lines("运行时出错!\r\n\r\n错误信息：读取组件属性时未找到指定的窗口组件\r\n\r\n1375731714, -1\r\n"
