@@ -14,7 +14,7 @@ namespace {
 
 std::int32_t read_period_count()
 {
-    return to_integer(read_current_item("组合框_纳税期数").view());
+    return to_integer(read_current_item(component::period_list).view());
 }
 
 // Monthly amount times period count, rounded once to double and never to
@@ -39,7 +39,7 @@ void on_calculate_clicked()
 
     // Only the item "1" itself takes the first-period path; anything else,
     // even a text that converts to 1, computes the previous periods first.
-    const rt::Text period_text = read_current_item("组合框_纳税期数");
+    const rt::Text period_text = read_current_item(component::period_list);
     if (period_text.view() == "1") {
         s.tax_withheld = 0.0f;
         compute_cumulative_tax(1);
@@ -58,39 +58,27 @@ void on_calculate_clicked()
     show_results();
 }
 
-void show_results()
-{
-    const Calculation& s = calculation_state();
-    write_content("编辑框7", float_to_text(s.taxable_income).view());
-    write_content("编辑框8", float_to_text(s.tax_rate).view());
-    write_content("编辑框9", float_to_text(s.quick_deduction).view());
-    write_content("编辑框10", float_to_text(s.cumulative_tax).view());
-    write_content("编辑框11", float_to_text(s.tax_withheld).view());
-    write_content("编辑框12", float_to_text(s.tax_due).view());
-    write_content("编辑框13", float_to_text(s.net_pay).view());
-}
-
 void on_salary_changed()
 {
-    refresh_monthly("编辑框_月薪", "编辑框_月薪累计");
+    refresh_monthly(component::salary_box, component::salary_total_box);
 }
 
 void on_insurance_changed()
 {
-    refresh_monthly("编辑框_五险一金", "编辑框_五险一金累计");
+    refresh_monthly(component::insurance_box, component::insurance_total_box);
 }
 
 void on_deduction_changed()
 {
     const std::int32_t n = read_period_count();
     // One read serves both the number and the copy: they must agree.
-    const rt::Text typed = read_content("编辑框_附加扣除");
+    const rt::Text typed = read_content(component::deduction_box);
     const float deduction = to_float(typed.view());
     const NumberText multiplied = double_product_text(deduction, n);
     // Unchecked, the typed text is the cumulative deduction itself: copied
     // as it stands, letters, full-width characters and all.
-    const bool cumulative = read_checked("选择框1");
-    write_content("编辑框_附加扣除累计", cumulative ? multiplied.view() : typed.view());
+    const bool cumulative = read_checked(component::cumulative_check);
+    write_content(component::deduction_total_box, cumulative ? multiplied.view() : typed.view());
 }
 
 void on_period_count_selected()
@@ -102,19 +90,19 @@ void on_period_count_selected()
 
 void on_insurance_percent_changed()
 {
-    const float wage = to_float(read_content("编辑框_月薪").view());
-    const float percentage = to_float(read_content("编辑框_社保比例").view());
+    const float wage = to_float(read_content(component::salary_box).view());
+    const float percentage = to_float(read_content(component::insurance_percent_box).view());
     const double product = static_cast<double>(wage) * static_cast<double>(percentage);  // exact
     const float share = to_float(product / 100.0);
 
     // on_insurance_changed runs inside this write and leaves its 13-digit
     // text in the cumulative field; the write at the end replaces it.
-    write_content("编辑框_五险一金", float_to_text(share).view());
+    write_content(component::insurance_box, float_to_text(share).view());
 
     // The share as the box shows it (6 digits), not the share computed above.
-    const float shown_share = to_float(read_content("编辑框_五险一金").view());
+    const float shown_share = to_float(read_content(component::insurance_box).view());
     const std::int32_t n = read_period_count();
     const float cumulative_share =
         to_float(static_cast<double>(shown_share) * static_cast<double>(n));
-    write_content("编辑框_五险一金累计", float_to_text(cumulative_share).view());
+    write_content(component::insurance_total_box, float_to_text(cumulative_share).view());
 }

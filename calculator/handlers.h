@@ -2,10 +2,9 @@
 // the window and writes its results back as text.
 #pragma once
 
-// 按钮2 clicked: the withholding of the chosen period into the result boxes.
+// The calculate button (按钮2) clicked: the withholding of the chosen period
+// into the result boxes.
 void on_calculate_clicked();
-// The seven result boxes from the Calculation state.
-void show_results();
 
 // The cumulative fields following their inputs (13-digit double products).
 void on_salary_changed();
@@ -15,5 +14,5 @@ void on_deduction_changed();
 inline constexpr auto on_cumulative_check_clicked = &on_deduction_changed;
 void on_period_count_selected();
 
-// 编辑框_社保比例 changed: the insurance share as a percentage of the wage.
+// insurance_percent_box changed: the insurance share as a percentage of the wage.
 void on_insurance_percent_changed();

@@ -18,17 +18,17 @@ std::span<const rt::HandlerEntry> handler_table()
     return table;
 }
 
-void init_globals_stub() {}
+void init_globals() {}
 
-void exit_routine_stub() {}
+void exit_routine() {}
 
 int program_entry()
 {
     rt::init_runtime(window_description_resource, handler_table());
     // Before any arithmetic of the calculator; everything after runs in it.
     rt::set_floating_point_mode();
-    init_globals_stub();
-    rt::register_exit_routine(&exit_routine_stub);
+    init_globals();
+    rt::register_exit_routine(&exit_routine);
     rt::load_start_window(calculator_window);  // no handler runs while it is built
     rt::run_message_loop();
     return 0;

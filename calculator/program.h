@@ -12,9 +12,9 @@ inline constexpr const char* window_description_resource = ":/calculator/window.
 std::span<const rt::HandlerEntry> handler_table();
 
 // Nothing to set up: the calculator's state starts at zero.
-void init_globals_stub();
+void init_globals();
 // The calculator's end routine; it has nothing to do.
-void exit_routine_stub();
+void exit_routine();
 
 // Runs until the window is closed; returns 0.
 int program_entry();

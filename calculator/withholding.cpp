@@ -53,21 +53,21 @@ void compute_cumulative_tax(std::int32_t period_count)
     const std::int32_t n = period_count;
 
     // 1. The monthly inputs.
-    s.monthly_salary = to_float(read_content("编辑框_月薪").view());
-    s.monthly_insurance = to_float(read_content("编辑框_五险一金").view());
-    s.special_deduction = to_float(read_content("编辑框_附加扣除").view());
-    s.basic_deduction = to_float(read_content("编辑框_个税起征点").view());
+    s.monthly_salary = to_float(read_content(component::salary_box).view());
+    s.monthly_insurance = to_float(read_content(component::insurance_box).view());
+    s.special_deduction = to_float(read_content(component::deduction_box).view());
+    s.basic_deduction = to_float(read_content(component::basic_deduction_box).view());
 
     // 2.-4. The cumulative boxes; the deduction's text waits for the check box.
-    write_content("编辑框_月薪累计", cumulative_text(n, s.monthly_salary).view());
-    write_content("编辑框_五险一金累计", cumulative_text(n, s.monthly_insurance).view());
+    write_content(component::salary_total_box, cumulative_text(n, s.monthly_salary).view());
+    write_content(component::insurance_total_box, cumulative_text(n, s.monthly_insurance).view());
     const NumberText multiplied_deduction = cumulative_text(n, s.special_deduction);
 
     // 5.-8. Unchecked, the typed deduction already is the cumulative one and
     // goes over byte for byte.
-    const bool cumulative = read_checked("选择框1");
-    const rt::Text typed_deduction = read_content("编辑框_附加扣除");
-    write_content("编辑框_附加扣除累计",
+    const bool cumulative = read_checked(component::cumulative_check);
+    const rt::Text typed_deduction = read_content(component::deduction_box);
+    write_content(component::deduction_total_box,
                   cumulative ? multiplied_deduction.view() : typed_deduction.view());
 
     // 9. The base income stays a double: rounding it to single would move
@@ -79,7 +79,7 @@ void compute_cumulative_tax(std::int32_t period_count)
 
     // 10. The deduction as the box shows it, so a seven-digit cumulative
     // deduction enters rounded to its six shown digits.
-    const float cumulative_deduction = to_float(read_content("编辑框_附加扣除累计").view());
+    const float cumulative_deduction = to_float(read_content(component::deduction_total_box).view());
 
     // 11. Narrowed twice, to double and then to single, as every stored figure.
     s.taxable_income =
@@ -95,4 +95,16 @@ void compute_cumulative_tax(std::int32_t period_count)
     const double gross_tax = static_cast<double>(extended{s.taxable_income} * extended{s.tax_rate});
     s.cumulative_tax =
         to_float(static_cast<double>(extended{gross_tax} - extended{s.quick_deduction}));
+}
+
+void show_results()
+{
+    const Calculation& s = calculation_state();
+    write_content(component::taxable_income_box, float_to_text(s.taxable_income).view());
+    write_content(component::tax_rate_box, float_to_text(s.tax_rate).view());
+    write_content(component::quick_deduction_box, float_to_text(s.quick_deduction).view());
+    write_content(component::cumulative_tax_box, float_to_text(s.cumulative_tax).view());
+    write_content(component::tax_withheld_box, float_to_text(s.tax_withheld).view());
+    write_content(component::tax_due_box, float_to_text(s.tax_due).view());
+    write_content(component::net_pay_box, float_to_text(s.net_pay).view());
 }

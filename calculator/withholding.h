@@ -1,18 +1,27 @@
 // The cumulative withholding computation: the one record of figures the
-// calculator keeps between events, the bracket table, and the cumulative tax
-// of a period count computed from what the window's boxes hold.
+// calculator keeps between events, who writes each of its fields and where
+// they are shown, the bracket table, and the cumulative tax of a period count
+// computed from what the window's boxes hold.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <limits>
 
-// The values of the last calculation, in this order, all +0 at start.
+// The values of the last calculation, in this order, all +0 at start. Only
+// on_calculate_clicked (handlers.cpp) and compute_cumulative_tax, which it
+// calls, write them; show_results alone shows them.
 struct Calculation {
+    // on_calculate_clicked: +0 for the first period, else the cumulative tax
+    // of the periods before, bit for bit.
     float tax_withheld = 0.0f;
+    // compute_cumulative_tax, for the period count it is given.
     float cumulative_tax = 0.0f;
+    // on_calculate_clicked, from the two above and the monthly inputs.
     float tax_due = 0.0f;
     float net_pay = 0.0f;
+    // compute_cumulative_tax: the monthly inputs, the taxable income and
+    // its bracket's rate and quick deduction.
     float monthly_salary = 0.0f;
     float monthly_insurance = 0.0f;
     float special_deduction = 0.0f;
@@ -56,3 +65,7 @@ int select_bracket(float taxable_income);
 // period_count periods and sets cumulative_tax and the seven input and
 // bracket fields of the Calculation state. Any period count is taken.
 void compute_cumulative_tax(std::int32_t period_count);
+
+// The seven result boxes from the Calculation state: taxable income, rate,
+// quick deduction, cumulative tax, tax withheld, tax due, net pay.
+void show_results();
