@@ -387,7 +387,10 @@ ComboBox::ComboBox(WindowId window, const ComponentDescription& d, QWidget* pare
     : FormComponent(window, d.name, parent) {
     setEditable(false);
     setStyle(shared_style<DropDownListStyle>());
-    set_box_colours(this);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    setPalette(p);
     setItemDelegate(new ListRowDelegate(this));
     for (const std::string& item : d.items)
         addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
