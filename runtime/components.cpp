@@ -5,7 +5,12 @@
 #include <QProxyStyle>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
+#include <qdrawutil.h>
 
 #include <algorithm>
 #include <limits>
@@ -13,6 +18,7 @@
 #include "runtime/gbk.h"
 #include "runtime/integer_text.h"
 #include "runtime/events.h"
+#include "runtime/read_only_caret.h"
 
 namespace rt {
 namespace {
@@ -43,8 +49,9 @@ public:
 
 // A dropped-down list below the box, as tall as the stored height allows
 // (scrolling when the rows do not fit), in every style: some styles would
-// otherwise open a menu as tall as all the rows.
-class ListBelowBoxStyle : public QProxyStyle {
+// otherwise open a menu as tall as all the rows. The closed list is drawn
+// black on white like an edit box, not as a button face.
+class DropDownListStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -53,12 +60,44 @@ public:
             return 0;
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        if (control != CC_ComboBox || !combo || combo->editable) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        // The panel of an edit box, then the frame and arrow button that the
+        // style draws around an editable list's field, which it leaves unpainted.
+        QStyleOptionFrame field;
+        field.QStyleOption::operator=(*combo);
+        field.lineWidth = pixelMetric(PM_DefaultFrameWidth, &field, widget);
+        field.state |= State_Sunken;
+        drawPrimitive(PE_PanelLineEdit, &field, painter, widget);
+        QStyleOptionComboBox framed(*combo);
+        framed.editable = true;
+        QProxyStyle::drawComplexControl(control, &framed, painter, widget);
+    }
 };
 
-QStyle* list_below_box_style() {
-    static QPointer<ListBelowBoxStyle> style;
+// Qt's push button draws its caption on one line; here it wraps onto more
+// where it does not fit, still centred both ways.
+class WrappingCaptionStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole role) const override {
+        QProxyStyle::drawItemText(painter, rect, flags | Qt::TextWordWrap, palette, enabled, text, role);
+    }
+};
+
+// One instance of each style for all widgets that use it, over the
+// application's own style.
+template <typename Style>
+QStyle* shared_style() {
+    static QPointer<Style> style;
     if (!style) {
-        style = new ListBelowBoxStyle(QApplication::style()->name());
+        style = new Style(QApplication::style()->name());
         style->setParent(qApp);
     }
     return style;
@@ -77,6 +116,8 @@ EditBox::EditBox(WindowId window, const ComponentDescription& d, QWidget* parent
     : FormComponent(window, d.name, parent), mode_(d.input_mode), has_spinner_(d.has_spinner),
       spinner_min_(d.spinner_min), spinner_max_(d.spinner_max) {
     setReadOnly(mode_ == InputMode::read_only);
+    if (mode_ == InputMode::read_only)
+        caret_ = new ReadOnlyCaret(this);
     setMaxLength(std::numeric_limits<int>::max());  // no limit: Qt's own would cut texts at 32767
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     set_box_colours(this);
@@ -178,6 +219,14 @@ void EditBox::focusOutEvent(QFocusEvent* event) {
     raise(event_lost_focus);
 }
 
+void EditBox::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (caret_) {
+        QPainter painter(this);
+        caret_->paint(painter);
+    }
+}
+
 void EditBox::rewrite_as_integer(int noted_position) {
     const QString old_text = text();
     const std::string old_bytes = qstring_to_gbk(old_text);
@@ -254,6 +303,8 @@ void MultiLineEditBox::write_content(const QString& new_text) {
     raise(event_changed_or_clicked);
 }
 
+void MultiLineEditBox::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
 // --- SpinnerArrows ---------------------------------------------------------------
 
 SpinnerArrows::SpinnerArrows(EditBox* box)
@@ -301,6 +352,29 @@ void SpinnerArrows::follow_box() {
     setVisible(!box_->isHidden());
 }
 
+// --- GroupBox ----------------------------------------------------------------------
+
+GroupBox::GroupBox(const ComponentDescription& d, QWidget* parent)
+    : QGroupBox(caption_without_mnemonics(d.text), parent) {
+    setAlignment(Qt::AlignLeft);
+}
+
+void GroupBox::paintEvent(QPaintEvent*) {
+    constexpr int caption_indent = 8;
+    constexpr int caption_gap = 2;  // between the caption and the ends of the line beside it
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
+    const QRect caption = style()->itemTextRect(
+        metrics, QRect(caption_indent, 0, width() - 2 * caption_indent, metrics.height()), flags, isEnabled(), title());
+    painter.save();
+    if (!title().isEmpty())
+        painter.setClipRegion(QRegion(rect()) - caption.adjusted(-caption_gap, 0, caption_gap, 0));
+    qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1);
+    painter.restore();
+    style()->drawItemText(&painter, caption, flags, palette(), isEnabled(), title(), QPalette::WindowText);
+}
+
 // --- CheckBox, ComboBox, Button ----------------------------------------------------
 
 CheckBox::CheckBox(WindowId window, const ComponentDescription& d, QWidget* parent)
@@ -312,7 +386,11 @@ CheckBox::CheckBox(WindowId window, const ComponentDescription& d, QWidget* pare
 ComboBox::ComboBox(WindowId window, const ComponentDescription& d, QWidget* parent)
     : FormComponent(window, d.name, parent) {
     setEditable(false);
-    setStyle(list_below_box_style());
+    setStyle(shared_style<DropDownListStyle>());
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    setPalette(p);
     setItemDelegate(new ListRowDelegate(this));
     for (const std::string& item : d.items)
         addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
@@ -329,6 +407,7 @@ Button::Button(WindowId window, const ComponentDescription& d, QWidget* parent)
     : FormComponent(window, d.name, caption_without_mnemonics(d.text), parent) {
     setAutoDefault(false);  // Enter never presses it
     setDefault(false);
+    setStyle(shared_style<WrappingCaptionStyle>());
     connect(this, &QPushButton::clicked, this, [this] { raise(event_changed_or_clicked); });
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -62,6 +63,7 @@ public:
 };
 
 class SpinnerArrows;
+class ReadOnlyCaret;
 
 class EditBox : public FormComponent<QLineEdit>, public ContentBox {
     Q_OBJECT
@@ -80,6 +82,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool typed_char_passes(QChar c) const;
@@ -93,6 +96,7 @@ private:
     bool write_in_progress_ = false;
     QString last_text_;
     SpinnerArrows* spinner_ = nullptr;
+    ReadOnlyCaret* caret_ = nullptr;  // read-only boxes only
 };
 
 // The one multi-line box: read-only here, but it behaves like any edit box
@@ -103,6 +107,10 @@ public:
     MultiLineEditBox(WindowId window, const ComponentDescription& description, QWidget* parent);
     QString content() const override;
     void write_content(const QString& text) override;
+
+protected:
+    // Only caret movement scrolls the box: the wheel does not, nor zooms it.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void text_replaced();
@@ -143,6 +151,18 @@ class ComboBox : public FormComponent<QComboBox> {
     Q_OBJECT
 public:
     ComboBox(WindowId window, const ComponentDescription& description, QWidget* parent);
+};
+
+// Its caption at the left end of its top edge, the frame line running
+// through it, and its inside in the window's own background colour: Qt's
+// styles put the caption above the frame, some over a shaded panel.
+class GroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    GroupBox(const ComponentDescription& description, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class Button : public FormComponent<QPushButton> {

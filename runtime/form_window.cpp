@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -32,11 +31,7 @@ QWidget* create_component(WindowId window, const ComponentDescription& d, QWidge
         label->setWordWrap(false);
         return label;
     }
-    case ComponentKind::group_box: {
-        auto* group = new QGroupBox(caption_without_mnemonics(d.text), parent);
-        group->setAlignment(Qt::AlignLeft);
-        return group;
-    }
+    case ComponentKind::group_box: return new GroupBox(d, parent);
     case ComponentKind::edit_box:
         if (d.multiline)
             return new MultiLineEditBox(window, d, parent);
@@ -46,6 +41,20 @@ QWidget* create_component(WindowId window, const ComponentDescription& d, QWidge
     case ComponentKind::button: return new Button(window, d, parent);
     }
     return nullptr;
+}
+
+// The label or check box that names a box on the window: the nearest one
+// left of it on its row (same parent, overlapping it vertically).
+const ComponentDescription* naming_caption(const WindowDescription& d, const ComponentDescription& box) {
+    const ComponentDescription* nearest = nullptr;
+    for (const auto& c : d.components) {
+        if ((c.kind != ComponentKind::label && c.kind != ComponentKind::check_box) || c.parent != box.parent)
+            continue;
+        const bool same_row = c.top < box.top + box.height && box.top < c.top + c.height;
+        if (same_row && c.left < box.left && (!nearest || c.left + c.width > nearest->left + nearest->width))
+            nearest = &c;
+    }
+    return nearest;
 }
 
 class WindowKeys : public QObject {
@@ -125,7 +134,6 @@ bool FormWindow::build_components(const WindowDescription& d) {
     for (auto it = d.components.rbegin(); it != d.components.rend(); ++it) {
         QWidget* w = create_component(id_, *it, this);
         w->setObjectName(utf8(it->name));
-        w->setAccessibleName(utf8(it->name));
         w->setGeometry(it->left, it->top, it->width, it->height);
         auto* box = dynamic_cast<ContentBox*>(w);
         components_.emplace(it->name, BuiltComponent{&*it, w, box});
@@ -157,6 +165,7 @@ bool FormWindow::build_components(const WindowDescription& d) {
         if (auto* box = qobject_cast<EditBox*>(w))
             box->attach_spinner();
     }
+    name_for_screen_readers(d);
     // Earlier in description order lies above later, within each parent.
     for (auto it = d.components.rbegin(); it != d.components.rend(); ++it)
         find(it->name)->widget->raise();
@@ -174,6 +183,25 @@ bool FormWindow::build_components(const WindowDescription& d) {
     if (!tab_order_.empty())
         tab_order_.front()->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+void FormWindow::name_for_screen_readers(const WindowDescription& d) {
+    for (const auto& c : d.components) {
+        QWidget* w = find(c.name)->widget;
+        if (c.kind != ComponentKind::edit_box && c.kind != ComponentKind::combo_box) {
+            w->setAccessibleName(utf8(c.text));
+            continue;
+        }
+        // Set explicitly: Qt would otherwise fall back on the group box's caption.
+        const ComponentDescription* naming = naming_caption(d, c);
+        w->setAccessibleName(utf8(naming ? naming->text : c.name));
+        // A buddy would turn an '&' of the caption into a mnemonic.
+        auto* label = naming ? qobject_cast<QLabel*>(find(naming->name)->widget) : nullptr;
+        if (label && !label->text().contains(u'&'))
+            label->setBuddy(w);
+        if (auto* box = qobject_cast<EditBox*>(w); box && box->spinner())
+            box->spinner()->setAccessibleName(w->accessibleName());
+    }
 }
 
 const BuiltComponent* FormWindow::find(std::string_view name) const {

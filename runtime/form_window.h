@@ -43,6 +43,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Each box by the caption that names it on the window, the others by their own.
+    void name_for_screen_readers(const WindowDescription& description);
+
     WindowId id_;
     QSize outer_size_;
     std::map<std::string, BuiltComponent, std::less<>> components_;

@@ -9,8 +9,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "runtime_test_window.h"
 
@@ -35,6 +38,22 @@ constexpr rt::WindowId test_window_id = 1375731714;
 int box_changes = 0;
 void on_box_changed() { ++box_changes; }
 constexpr std::array<rt::HandlerEntry, 1> test_handlers{{{"on_box_changed", &on_box_changed}}};
+
+// The platform's caret flash time for one test, set back afterwards.
+class FlashTime {
+public:
+    explicit FlashTime(int ms) { QGuiApplication::styleHints()->setCursorFlashTime(ms); }
+    ~FlashTime() { QGuiApplication::styleHints()->setCursorFlashTime(saved_); }
+
+private:
+    int saved_ = QGuiApplication::styleHints()->cursorFlashTime();
+};
+
+// A user's click right of the text, which puts the caret at its end.
+void click_after_text(QWidget* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    QVERIFY(box->hasFocus());
+}
 
 }  // namespace
 
@@ -77,6 +96,12 @@ private slots:
     void combo_opened_and_closed_without_choice();
     void check_box_toggles_before_clicked();
     void read_only_box_refuses_editing_but_copies();
+    void read_only_box_caret_drawn_as_in_editable_box_data();
+    void read_only_box_caret_drawn_as_in_editable_box();
+    void read_only_box_caret_blinks_at_platform_rate();
+    void rate_table_scrolls_only_with_caret();
+    void button_caption_wraps_data();
+    void button_caption_wraps();
 };
 
 // --- Writes ----------------------------------------------------------------------
@@ -524,6 +549,123 @@ void RuntimeComponentTest::read_only_box_refuses_editing_but_copies() {
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("12000"));
     QCOMPARE(total_calls(), 0);
+}
+
+void RuntimeComponentTest::read_only_box_caret_drawn_as_in_editable_box_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("select_to_start");
+    for (const char* name : {"编辑框_月薪累计", "编辑框_五险一金累计", "编辑框_附加扣除累计", "编辑框7", "编辑框8",
+                             "编辑框10", "编辑框11", "编辑框12", "编辑框13"}) {
+        QTest::newRow(QByteArray(name) + " click -> caret at the end") << QString::fromUtf8(name) << false;
+        QTest::newRow(QByteArray(name) + " click, Shift+Home -> selection") << QString::fromUtf8(name) << true;
+    }
+}
+
+// Side by side with an editable box that Qt draws alone, in the same place,
+// colours and text, after the same clicks and keys: the same pixels.
+void RuntimeComponentTest::read_only_box_caret_drawn_as_in_editable_box() {
+    QFETCH(QString, box);
+    QFETCH(bool, select_to_start);
+    const FlashTime steady(0);  // no blinking: the caret stands still
+    QLineEdit* read_only = line_edit(box.toUtf8().constData());
+    write(box.toUtf8().constData(), "12000");
+    QLineEdit editable(read_only->text(), read_only->parentWidget());
+    editable.setGeometry(read_only->geometry());
+    editable.setPalette(read_only->palette());
+    editable.setAlignment(read_only->alignment());
+    editable.show();
+    QImage drawn[2];
+    for (QLineEdit* w : {&editable, read_only}) {
+        click_after_text(w);
+        QCOMPARE(w->cursorPosition(), 5);
+        if (select_to_start) {
+            QTest::keyClick(w, Qt::Key_Home, Qt::ShiftModifier);
+            QCOMPARE(w->selectedText(), QStringLiteral("12000"));
+        }
+        drawn[w == read_only] = w->grab().toImage();
+    }
+    QCOMPARE(drawn[1], drawn[0]);
+    QCOMPARE(read_only->text(), QStringLiteral("12000"));
+}
+
+void RuntimeComponentTest::read_only_box_caret_blinks_at_platform_rate() {
+    QLineEdit* box = line_edit("编辑框_月薪累计");
+    QImage caret_on;
+    {
+        // A platform that does not blink the caret: it stays on.
+        const FlashTime steady(0);
+        click_after_text(box);
+        caret_on = box->grab().toImage();
+        QTest::qWait(700);
+        QCOMPARE(box->grab().toImage(), caret_on);
+        focus(widget("编辑框_月薪"));
+        QVERIFY(box->grab().toImage() != caret_on);
+    }
+    const FlashTime fast(200);
+    click_after_text(box);
+    QCOMPARE(box->grab().toImage(), caret_on);
+    QTRY_VERIFY(box->grab().toImage() != caret_on);
+    QTRY_COMPARE(box->grab().toImage(), caret_on);
+    QCOMPARE(total_calls(), 0);
+}
+
+void RuntimeComponentTest::rate_table_scrolls_only_with_caret() {
+    auto* table = qobject_cast<QPlainTextEdit*>(widget("编辑框14"));
+    QWidget* view = table->viewport();
+    const QFont font = table->font();
+    const QPoint at(view->width() / 2, view->height() / 2);
+    for (Qt::KeyboardModifiers held : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier}) {
+        for (int turn = 0; turn < 3; ++turn) {
+            QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, held,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view, &wheel);
+        }
+    }
+    QCOMPARE(table->verticalScrollBar()->value(), 0);
+    QCOMPARE(table->cursorForPosition(QPoint(2, 2)).blockNumber(), 0);
+    QCOMPARE(table->font(), font);  // Ctrl with the wheel zooms nothing either
+    // The caret still takes the view along.
+    focus(table);
+    QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(table->verticalScrollBar()->value() > 0);
+    QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(table->verticalScrollBar()->value(), 0);
+}
+
+void RuntimeComponentTest::button_caption_wraps_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("计算 -> 1 line") << QStringLiteral("短标题按钮") << 1;
+    QTest::newRow("计算本期应补税款 -> 2 lines") << QStringLiteral("长标题按钮") << 2;
+    QTest::newRow("Calculate the tax -> 2 lines") << QStringLiteral("英文按钮") << 2;
+}
+
+// Counts the bands of rows that hold caption pixels; none may touch the
+// button's edges, where a caption too long for one line would be cut.
+void RuntimeComponentTest::button_caption_wraps() {
+    QFETCH(QString, button);
+    QFETCH(int, lines);
+    rt::test::rebuild_window(":/runtime_test/runtime_test.desc", test_handlers, test_window_id);
+    QWidget* w = rt::test::component(test_window_id, button.toStdString());
+    QVERIFY(w);
+    const QImage image = w->grab().toImage();
+    int bands = 0;
+    bool in_band = false;
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        bool text_row = false;
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 100) {
+                text_row = true;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        bands += text_row && !in_band;
+        in_band = text_row;
+    }
+    QCOMPARE(bands, lines);
+    QVERIFY2(left > 3 && right < image.width() - 4, qPrintable(QStringLiteral("%1..%2").arg(left).arg(right)));
 }
 
 QTEST_MAIN(RuntimeComponentTest)

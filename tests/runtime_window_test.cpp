@@ -7,8 +7,10 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include "runtime/form_window.h"
@@ -33,6 +35,11 @@ private slots:
     void combo_and_check_box_at_start();
     void period_list_bounded_by_stored_height();
     void every_component_named();
+    void screen_reader_names_data();
+    void screen_reader_names();
+    void closed_period_list_black_on_white();
+    void group_box_caption_on_its_frame_line();
+    void calculate_button_drawn_as_qt_draws_it();
     void outer_size_and_centre();
     void centred_position_truncates_data();
     void centred_position_truncates();
@@ -204,12 +211,144 @@ void RuntimeWindowTest::every_component_named() {
         const QString name = QString::fromUtf8(line.split('\t').at(3));
         QWidget* w = window->findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable(name));
-        QCOMPARE(w->accessibleName(), name);
+        QCOMPARE(w->objectName(), name);
         ++count;
     }
     QCOMPARE(count, 38);
     QCOMPARE(window->windowTitle(), QStringLiteral("Quorvel"));
     QVERIFY(!window->windowIcon().isNull());
+}
+
+void RuntimeWindowTest::screen_reader_names_data() {
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");  // the label whose buddy it is, if any
+    const char* rows[][3] = {
+        {"编辑框_社保比例", "按百分比设置", "标签8"},
+        {"编辑框_社保比例_spinner", "按百分比设置", ""},
+        {"编辑框_个税起征点", "个税起征点", "标签7"},
+        {"编辑框_附加扣除累计", "累计", ""},  // named by the check box 选择框1
+        {"编辑框_附加扣除", "专向附加扣除", "标签6"},
+        {"编辑框_五险一金累计", "累计", "标签5"},
+        {"编辑框_五险一金", "个人缴纳五险一金部分", "标签4"},
+        {"编辑框_月薪累计", "累计", "标签3"},
+        {"编辑框_月薪", "月薪（税前）", "标签2"},
+        {"组合框_纳税期数", "纳税期（月）数", "标签1"},
+        {"编辑框14", "编辑框14", ""},
+        {"编辑框13", "实发工资", "标签16"},
+        {"编辑框12", "应补（退）税款", "标签15"},
+        {"编辑框11", "已缴税款", "标签14"},
+        {"编辑框10", "累计应缴税款", "标签13"},
+        {"编辑框9", "适用速算扣除数", "标签12"},
+        {"编辑框8", "适用税率", "标签11"},
+        {"编辑框7", "应纳税所得额", "标签9"},
+        {"标签8", "按百分比设置", ""},
+        {"标签10", "(工资收入 - 个人五险一金 - 专向附加扣除 - 个税起征点)", ""},
+        {"选择框1", "累计", ""},
+        {"按钮2", "计算", ""},
+        {"分组框1", "设置区", ""},
+    };
+    for (auto& row : rows)
+        QTest::newRow(QByteArray(row[0]) + " -> " + row[1])
+            << QString::fromUtf8(row[0]) << QString::fromUtf8(row[1]) << QString::fromUtf8(row[2]);
+}
+
+void RuntimeWindowTest::screen_reader_names() {
+    QFETCH(QString, component);
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QWidget* w = widget(component.toUtf8().constData());
+    QVERIFY(w);
+    QCOMPARE(w->objectName(), component);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(accessible);
+    QCOMPARE(w->accessibleName(), name);
+    // Qt on Linux names a closed list by its item and gives its label
+    // through the label relation alone.
+    if (accessible->role() != QAccessible::ComboBox)
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    if (label.isEmpty())
+        return;
+    auto* buddy_of = qobject_cast<QLabel*>(widget(label.toUtf8().constData()));
+    QVERIFY(buddy_of);
+    QCOMPARE(buddy_of->buddy(), w);
+    bool labelled = false;
+    for (const auto& [other, relation] : accessible->relations(QAccessible::Label))
+        labelled = labelled || other->object() == buddy_of;
+    QVERIFY(labelled);
+}
+
+namespace {
+
+QColor pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+bool is_text_pixel(QColor c) { return qGray(c.rgb()) < 100; }
+
+}  // namespace
+
+void RuntimeWindowTest::closed_period_list_black_on_white() {
+    auto* combo = qobject_cast<QComboBox*>(widget("组合框_纳税期数"));
+    const QImage image = combo->grab().toImage();
+    // Between the item text at the left and the arrow button at the right.
+    const int mid = image.height() / 2;
+    for (int x = 16; x <= 30; ++x)
+        QCOMPARE(pixel(image, x, mid), QColor(Qt::white));
+    QCOMPARE(pixel(image, 16, 4), QColor(Qt::white));
+    QCOMPARE(pixel(image, 16, image.height() - 5), QColor(Qt::white));
+    // The item "1" stands in black.
+    bool black = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < 16; ++x)
+            black = black || pixel(image, x, y) == QColor(Qt::black);
+    QVERIFY(black);
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    // Still dropped down below the box.
+    QCOMPARE(combo->view()->window()->geometry().top(), combo->mapToGlobal(combo->rect().bottomLeft()).y());
+    combo->hidePopup();
+}
+
+void RuntimeWindowTest::group_box_caption_on_its_frame_line() {
+    QWidget* window = rt::test::window_widget(window_id);
+    const QImage image = window->grab().toImage();
+    const QColor background = pixel(image, 10, 10);  // the window's own, left of the group box
+    QCOMPARE(background, window->palette().color(QPalette::Window));
+    // The group box's inside, where no child stands, is the window's colour.
+    for (QPoint inside : {QPoint(24 + 450, 24 + 100), QPoint(24 + 555, 24 + 250), QPoint(24 + 20, 24 + 270)})
+        QCOMPARE(pixel(image, inside.x(), inside.y()), background);
+    // The caption's rows and columns.
+    int caption_top = -1, caption_bottom = -1, caption_left = -1;
+    for (int y = 24; y < 24 + 30; ++y)
+        for (int x = 24; x < 24 + 120; ++x)
+            if (is_text_pixel(pixel(image, x, y))) {
+                caption_top = caption_top < 0 ? y : caption_top;
+                caption_bottom = y;
+                caption_left = caption_left < 0 ? x : std::min(caption_left, x);
+            }
+    QVERIFY(caption_top >= 0);
+    // The top edge, beside the caption: the first row off the background.
+    int frame_top = -1;
+    for (int y = 24; y < 24 + 40 && frame_top < 0; ++y)
+        if (pixel(image, 24 + 300, y) != background)
+            frame_top = y;
+    int frame_left = -1;
+    for (int x = 20; x < 24 + 40 && frame_left < 0; ++x)
+        if (pixel(image, x, 24 + 150) != background)
+            frame_left = x;
+    QVERIFY2(caption_top < frame_top && frame_top < caption_bottom,
+             qPrintable(QStringLiteral("caption rows %1..%2, frame line at %3")
+                            .arg(caption_top).arg(caption_bottom).arg(frame_top)));
+    QCOMPARE(frame_left, 24);
+    QVERIFY2(caption_left > frame_left && caption_left < frame_left + 16, qPrintable(QString::number(caption_left)));
+}
+
+// The caption fits on one line, so the wrapping the button allows changes nothing.
+void RuntimeWindowTest::calculate_button_drawn_as_qt_draws_it() {
+    QWidget* button = widget("按钮2");
+    QPushButton plain(QStringLiteral("计算"), button->parentWidget());
+    plain.setAutoDefault(false);
+    plain.setGeometry(button->geometry());
+    plain.show();
+    QCOMPARE(button->grab().toImage(), plain.grab().toImage());
 }
 
 void RuntimeWindowTest::outer_size_and_centre() {
