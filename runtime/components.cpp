@@ -64,7 +64,6 @@ QStyle* list_below_box_style() {
     return style;
 }
 
-// A context menu opening or closing is no change of focus for the component.
 }  // namespace
 
 QString caption_without_mnemonics(const std::string& utf8) {
