@@ -12,11 +12,14 @@
 namespace rt {
 namespace {
 
+// iconv_open's documented failure value.
+const auto not_open = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr): iconv's own convention
+
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Converter() {
-        if (cd_ != reinterpret_cast<iconv_t>(-1))
+        if (cd_ != not_open)
             iconv_close(cd_);
     }
     Converter(const Converter&) = delete;
@@ -26,7 +29,7 @@ public:
     // Returns the number of bytes consumed; stops at the first byte sequence
     // the target or source cannot take.
     std::size_t convert(const char* in, std::size_t size, std::string& out) const {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
+        if (cd_ == not_open)
             return 0;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char* src = const_cast<char*>(in);
@@ -85,9 +88,9 @@ bool is_tag(char32_t code) {
 
 // Where the next tag character starts in the UTF-8 [pos, size), or size.
 std::size_t next_tag(const QByteArray& utf8, std::size_t pos, std::size_t size) {
+    const auto* u = reinterpret_cast<const unsigned char*>(utf8.constData());
     for (; pos + 3 < size; ++pos)
-        if (static_cast<unsigned char>(utf8[pos]) == 0xF3 && static_cast<unsigned char>(utf8[pos + 1]) == 0xA0 &&
-            (static_cast<unsigned char>(utf8[pos + 2]) & 0xFE) == 0x80)
+        if (u[pos] == 0xF3 && u[pos + 1] == 0xA0 && (u[pos + 2] & 0xFE) == 0x80)
             return pos;
     return size;
 }
@@ -139,7 +142,7 @@ std::string qstring_to_gbk(const QString& text) {
             continue;
         }
         // GBK lacks this character: its GB18030 form keeps it.
-        std::size_t len = std::min(utf8_sequence_length(static_cast<unsigned char>(utf8[pos])), size - pos);
+        std::size_t len = std::min(utf8_sequence_length(static_cast<unsigned char>(utf8.constData()[pos])), size - pos);
         if (utf8_to_gb18030().convert(utf8.constData() + pos, len, out) == 0)
             out += '?';
         pos += len;
