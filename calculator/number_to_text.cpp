@@ -244,7 +244,8 @@ long double round_to_6_digits(float x)
     // Step 1: the binary exponent as an 8-bit signed number: -127 for zeros
     // and subnormals, -128 for infinities and not-a-number.
     const auto field = static_cast<std::uint8_t>((std::bit_cast<std::uint32_t>(x) >> 23) & 0xFF);
-    const int e = static_cast<std::int8_t>(static_cast<std::uint8_t>(field - 127));  // NOLINT(bugprone-signed-char-misuse): 8-bit signed on purpose
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): the 8-bit signed reading is the point
+    const int e = static_cast<std::int8_t>(static_cast<std::uint8_t>(field - 127));
 
     // Step 2: a first guess of the decimal exponent, truncated toward zero.
     int k = decade_guesses[static_cast<std::size_t>(e + 128)];  // NOLINT(bugprone-misplaced-widening-cast): 0 to 255
