@@ -19,7 +19,7 @@ const double log10_of_2 = static_cast<double>(std::log10(2.0L));
 const auto decade_guesses = [] {
     std::array<int, 256> k{};
     for (int e = -128; e <= 127; ++e)
-        k[static_cast<std::size_t>(e + 128)] =
+        k[static_cast<std::size_t>(e + 128)] =  // NOLINT(bugprone-misplaced-widening-cast): e + 128 is 0 to 255
             static_cast<int>(std::trunc(static_cast<long double>(e) * log10_of_2));
     return k;
 }();
@@ -244,10 +244,11 @@ long double round_to_6_digits(float x)
     // Step 1: the binary exponent as an 8-bit signed number: -127 for zeros
     // and subnormals, -128 for infinities and not-a-number.
     const auto field = static_cast<std::uint8_t>((std::bit_cast<std::uint32_t>(x) >> 23) & 0xFF);
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): the 8-bit signed reading is the point
     const int e = static_cast<std::int8_t>(static_cast<std::uint8_t>(field - 127));
 
     // Step 2: a first guess of the decimal exponent, truncated toward zero.
-    int k = decade_guesses[static_cast<std::size_t>(e + 128)];
+    int k = decade_guesses[static_cast<std::size_t>(e + 128)];  // NOLINT(bugprone-misplaced-widening-cast): 0 to 255
 
     // Steps 3 and 4: scale |x| near [1, 10).
     double p = powers_of_ten[std::abs(k)];

@@ -103,7 +103,6 @@ QStyle* shared_style() {
     return style;
 }
 
-// A context menu opening or closing is no change of focus for the component.
 }  // namespace
 
 QString caption_without_mnemonics(const std::string& utf8) {
@@ -207,13 +206,14 @@ void EditBox::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void EditBox::focusOutEvent(QFocusEvent* event) {
+    // FormComponent's own override is passed over on purpose: the rewrite must come before the lost-focus event.
     if (!is_real_focus_change(event)) {
-        QLineEdit::focusOutEvent(event);
+        QLineEdit::focusOutEvent(event);  // NOLINT(bugprone-parent-virtual-call): see above
         return;
     }
     // Qt drops the selection on focus loss: note where it began first.
     const int noted = hasSelectedText() ? selectionStart() : cursorPosition();
-    QLineEdit::focusOutEvent(event);
+    QLineEdit::focusOutEvent(event);  // NOLINT(bugprone-parent-virtual-call): see above
     if (mode_ == InputMode::integer)
         rewrite_as_integer(noted);
     raise(event_lost_focus);

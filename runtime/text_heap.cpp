@@ -12,7 +12,7 @@
 
 // Bounds of the program file's image as the linker lays it out: every constant
 // text of the program lies inside, and no heap block ever does.
-extern "C" char __executable_start[];
+extern "C" char __executable_start[];  // NOLINT(bugprone-reserved-identifier): the linker's own name
 extern "C" char _end[];
 
 namespace rt {

@@ -8,9 +8,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-wqy-microhei
   libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xdotool xclip x11-utils imagemagick openbox libxcb1-dev
   hyperfine time
+  desktop-file-utils
 )
 
 missing=()

@@ -53,6 +53,11 @@ void RuntimeCoreTest::gbk_round_trip_data() {
     QTest::newRow("emoji -> GB18030 9439FC36") << QString::fromUtf8("\U0001F600") << QByteArray("\x94\x39\xFC\x36");
     QTest::newRow("Hangul -> GB18030 four bytes") << QString::fromUtf8("한") << QByteArray("\x83\x36\x84\x33");
     QTest::newRow("euro sign -> 80 as code page 936 has it") << QString::fromUtf8("€") << QByteArray("\x80");
+    QTest::newRow("leading U+FEFF -> GB18030 84319533") << QStringLiteral("\uFEFF12") << QByteArray("\x84\x31\x95\x33" "12");
+    const char32_t england_flag[] = {0x1F3F4, 0xE0067, 0xE0062, 0xE007F};
+    QTest::newRow("flag with tag characters -> GB18030 four bytes each")
+        << QString::fromUcs4(england_flag, 4)
+        << QByteArray("\x94\x39\xC8\x32\xD3\x36\xA0\x31\xD3\x36\x9F\x36\xD3\x36\xA2\x35");
     QTest::newRow("mixed keeps order") << QString::fromUtf8("5\U0001F600月")
                                       << QByteArray("5\x94\x39\xFC\x36\xD4\xC2");
 }

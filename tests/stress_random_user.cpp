@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -47,18 +48,27 @@
 #include "calculator/text_to_number.h"
 #include "calculator/withholding.h"
 #include "runtime/test_support.h"
+#include "runtime/window_description.h"
 
 namespace {
 
-// The components in description order.
-const char* const component_names[38] = {
-    "标签8", "编辑框_社保比例", "编辑框_个税起征点", "标签7", "选择框1", "编辑框_附加扣除累计",
-    "编辑框_附加扣除", "标签6", "标签5", "编辑框_五险一金累计", "标签4", "编辑框_五险一金",
-    "标签3", "编辑框_月薪累计", "编辑框_月薪", "标签2", "组合框_纳税期数", "标签1",
-    "分组框1", "按钮2", "编辑框14", "标签18", "标签17", "编辑框13", "标签16", "编辑框12",
-    "标签15", "编辑框11", "标签14", "编辑框10", "标签13", "编辑框9", "标签12", "编辑框8",
-    "标签11", "标签10", "编辑框7", "标签9",
-};
+// The components in description order, as the window description lists them.
+const std::vector<std::string>& component_names()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        QFile file(QString::fromUtf8(window_description_resource));
+        if (!file.open(QIODevice::ReadOnly))
+            return out;
+        const QByteArray text = file.readAll();
+        const auto table = rt::parse_window_description(std::string_view(text.constData(), std::size_t(text.size())));
+        if (table && table->count(calculator_window))
+            for (const rt::ComponentDescription& c : table->at(calculator_window).components)
+                out.push_back(c.name);
+        return out;
+    }();
+    return names;
+}
 
 const char* const wage = "编辑框_月薪";
 const char* const wage_total = "编辑框_月薪累计";
@@ -137,6 +147,19 @@ std::string current_item()
     return bytes_of(rt::read_property(calculator_window, period_list, rt::Property::current_item_text));
 }
 
+// The texts that a column of the bracket table shows (rates, quick deductions).
+std::set<std::string> bracket_texts(float Bracket::*column)
+{
+    std::set<std::string> texts;
+    for (const Bracket& row : bracket_table)
+        texts.insert(std::string(float_to_text(row.*column).view()));
+    return texts;
+}
+
+// Character classes of plain ASCII, whatever the C locale says.
+bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
+bool is_ascii_alnum(char32_t c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // The general form of the number formats: what float_to_text (precision 6)
 // or double_to_text (precision 13) can write. The text is taken apart into
 // its digits and exponent and laid out again; only a text in the one layout
@@ -155,7 +178,7 @@ bool general_form(const std::string& t, int precision)
     }
     std::string digits;
     int point = -1;  // digits before the point
-    for (; i < t.size() && (std::isdigit(static_cast<unsigned char>(t[i])) || t[i] == '.'); ++i) {
+    for (; i < t.size() && (is_ascii_digit(char32_t(t[i])) || t[i] == '.'); ++i) {
         if (t[i] == '.') {
             if (point >= 0)
                 return false;
@@ -172,7 +195,7 @@ bool general_form(const std::string& t, int precision)
         if (t.size() - i != 5 || t[i] != 'e' || (t[i + 1] != '+' && t[i + 1] != '-'))
             return false;
         for (std::size_t k = i + 2; k < t.size(); ++k)
-            if (!std::isdigit(static_cast<unsigned char>(t[k])))
+            if (!is_ascii_digit(char32_t(t[k])))
                 return false;
         exponent = std::stoi(t.substr(i + 2));
         if (t[i + 1] == '-')
@@ -334,6 +357,11 @@ private:
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+    const char* random_component()
+    {
+        const std::vector<std::string>& names = component_names();
+        return names[std::size_t(pick(int(names.size())))].c_str();
+    }
 
     static QWidget* widget(const char* name) { return rt::test::component(calculator_window, name); }
     static QWidget* main_window() { return rt::test::window_widget(calculator_window); }
@@ -358,8 +386,8 @@ private:
 
     void record_layout()
     {
-        for (const char* name : component_names)
-            layout_[name] = widget(name)->geometry();
+        for (const std::string& name : component_names())
+            layout_[name] = widget(name.c_str())->geometry();
         for (const char* arrow : {"编辑框_社保比例_up", "编辑框_社保比例_down"})
             layout_[arrow] = widget(arrow)->geometry();
     }
@@ -455,7 +483,7 @@ private:
 
     void click_component()
     {
-        const char* name = component_names[pick(38)];
+        const char* name = random_component();
         QWidget* w = widget(name);
         const QPoint at = random_point(w);
         const bool right = chance(0.15);
@@ -516,7 +544,7 @@ private:
             const QString one = text.mid(i, len);
             const char32_t code = one.toUcs4().value(0);
             Qt::Key k = Qt::Key_unknown;
-            if (code < 0x80 && std::isalnum(int(code)))
+            if (is_ascii_alnum(code))
                 k = Qt::Key(QChar(char16_t(code)).toUpper().unicode());
             else if (code == ' ')
                 k = Qt::Key_Space;
@@ -685,7 +713,7 @@ private:
             key(k.first);
         } else {
             // A click elsewhere closes the list without a choice.
-            QWidget* w = widget(component_names[pick(38)]);
+            QWidget* w = widget(random_component());
             const QPoint at = random_point(w);
             // The dropped-down list lies over part of the boxes below the
             // period box: a click there is a click on an item.
@@ -705,7 +733,49 @@ private:
 
     // --- Checking ------------------------------------------------------------
 
+    // The window after an action beside the snapshot taken before it, and
+    // what the invariants below read from the two.
+    struct Step {
+        const Before& b;
+        Before a;
+        QWidget* focus_after = nullptr;
+        int n = 0;  // the period count shown after the action
+        bool period_changed = false;
+        bool check_changed = false;
+        bool results_changed = false;
+        bool state_changed = false;
+        bool calculated = false;
+        bool percent_changed = false;
+
+        bool changed(const char* box) const { return text_of(b, box) != text_of(a, box); }
+    };
+
+    static const std::string& text_of(const Before& s, const char* box) { return s.boxes.at(box).bytes; }
+
+    // Checks every invariant in turn; the first that fails names the fault.
     QString verify(const Before& b)
+    {
+        if (QString fault = window_intact(); !fault.isEmpty())
+            return fault;
+        const Step s = observe(b);
+        if (s.calculated)
+            ++calculations_;
+        using Invariant = QString (RandomUser::*)(const Step&) const;
+        static constexpr Invariant invariants[] = {
+            &RandomUser::boxes_read_as_shown,        &RandomUser::rate_table_kept,
+            &RandomUser::period_in_list,             &RandomUser::results_move_only_on_calculate,
+            &RandomUser::results_are_table_figures,  &RandomUser::unreached_boxes_keep_text,
+            &RandomUser::share_follows_percentage,   &RandomUser::totals_show_last_writer,
+            &RandomUser::tab_walks_the_stops,
+        };
+        for (const Invariant invariant : invariants)
+            if (QString fault = (this->*invariant)(s); !fault.isEmpty())
+                return fault;
+        return {};
+    }
+
+    // The window is there, with no dialog over it, and every component where it was.
+    QString window_intact() const
     {
         QWidget* window = main_window();
         if (!window || !window->isVisible())
@@ -719,87 +789,119 @@ private:
             if (!w->isVisible() || !w->isEnabled() || w->geometry() != rect)
                 return QStringLiteral("component %1 hidden, disabled, moved or resized").arg(QString::fromUtf8(name));
         }
-        const Before a = snapshot();
-        QWidget* focus_after = QApplication::focusWidget();
+        return {};
+    }
 
-        // Every box shows what the handlers read, and nothing is lost in GBK.
+    Step observe(const Before& b) const
+    {
+        Step s{b, snapshot(), QApplication::focusWidget()};
+        const Before& a = s.a;
+        s.n = to_integer(a.period);
+        // A click on an item too soon after the list opened is no choice; the
+        // list then stays open.
+        s.period_changed = b.period != a.period || (fx_.list_choice && !a.popup);
+        s.check_changed = b.checked != a.checked;
+        for (const char* r : result_boxes) {
+            const bool user_box = QString::fromUtf8(r) == QStringLiteral("编辑框9") &&
+                                  (b.focus == widget(r) || s.focus_after == widget(r));
+            if (s.changed(r) && !user_box)
+                s.results_changed = true;
+        }
+        s.state_changed = std::memcmp(&b.state, &a.state, sizeof(Calculation)) != 0;
+        s.calculated = fx_.may_calculate && (s.results_changed || s.state_changed || fx_.sure_calculate);
+        s.percent_changed = s.changed(percent);
+        return s;
+    }
+
+    // Every box shows what the handlers read, and nothing is lost in GBK.
+    QString boxes_read_as_shown(const Step& s) const
+    {
         for (const char* name : line_boxes) {
-            const Box& box = a.boxes.at(name);
+            const Box& box = s.a.boxes.at(name);
             const QString decoded = from_gb18030(box.bytes);
             if (decoded != box.shown)
                 return QStringLiteral("%1 shows \"%2\" but reads as \"%3\"").arg(QString::fromUtf8(name), box.shown, decoded);
         }
+        return {};
+    }
+
+    QString rate_table_kept(const Step&) const
+    {
         const QString table = from_gb18030(content(rate_table));
         if (table != QString::fromUtf16(rate_table_text))
             return QStringLiteral("the rate table changed: \"%1\"").arg(table);
+        return {};
+    }
 
-        const std::string& period = a.period;
-        const int n = to_integer(period);
+    QString period_in_list(const Step& s) const
+    {
+        const std::string& period = s.a.period;
         if (QString::fromUtf8(period.c_str()).toInt() < 1 || QString::fromUtf8(period.c_str()).toInt() > 12)
             return QStringLiteral("the period list shows \"%1\"").arg(QString::fromUtf8(period.c_str()));
+        return {};
+    }
 
-        const auto text_of = [&](const Before& s, const char* box) -> const std::string& { return s.boxes.at(box).bytes; };
-        const auto changed = [&](const char* box) { return text_of(b, box) != text_of(a, box); };
-        // A click on an item too soon after the list opened is no choice; the
-        // list then stays open.
-        const bool period_changed = b.period != a.period || (fx_.list_choice && !a.popup);
-        const bool check_changed = b.checked != a.checked;
-
-        // The results move only when 计算 is clicked.
-        bool results_changed = false;
-        for (const char* r : result_boxes) {
-            const bool user_box = QString::fromUtf8(r) == QStringLiteral("编辑框9") &&
-                                  (b.focus == widget(r) || focus_after == widget(r));
-            if (changed(r) && !user_box)
-                results_changed = true;
-        }
-        if (results_changed && !fx_.may_calculate)
+    // The results move only when 计算 is clicked.
+    QString results_move_only_on_calculate(const Step& s) const
+    {
+        if (s.results_changed && !fx_.may_calculate)
             return QStringLiteral("the results changed without a calculate click");
-        const bool state_changed = std::memcmp(&b.state, &a.state, sizeof(Calculation)) != 0;
-        if (state_changed && !fx_.may_calculate)
+        if (s.state_changed && !fx_.may_calculate)
             return QStringLiteral("the calculation state changed without a calculate click");
-        const bool calculated = fx_.may_calculate && (results_changed || state_changed || fx_.sure_calculate);
-        if (calculated) {
-            ++calculations_;
-            for (const char* r : result_boxes)
-                if (!general_form(text_of(a, r), 6))
-                    return QStringLiteral("result %1 shows \"%2\"").arg(QString::fromUtf8(r), QString::fromUtf8(text_of(a, r).c_str()));
-            static const std::set<std::string> rates{"0", "0.03", "0.1", "0.2", "0.25", "0.3", "0.35", "0.45"};
-            static const std::set<std::string> quick{"0", "2520", "16920", "31920", "52920", "85920", "181920"};
-            if (!rates.count(text_of(a, "编辑框8")) || !quick.count(text_of(a, "编辑框9")))
-                return QStringLiteral("rate \"%1\" or quick deduction \"%2\" is not in the table")
-                    .arg(QString::fromUtf8(text_of(a, "编辑框8").c_str()), QString::fromUtf8(text_of(a, "编辑框9").c_str()));
-            for (std::size_t i = 0; i < fx_.first_results.size(); ++i)
-                if (fx_.first_results[i] != text_of(a, result_boxes[i]))
-                    return QStringLiteral("a second click changed %1 from \"%2\" to \"%3\"")
-                        .arg(QString::fromUtf8(result_boxes[i]), QString::fromUtf8(fx_.first_results[i].c_str()),
-                             QString::fromUtf8(text_of(a, result_boxes[i]).c_str()));
-            if (a.period == "1" && text_of(a, "编辑框11") != "0")
-                return QStringLiteral("period 1 withheld \"%1\"").arg(QString::fromUtf8(text_of(a, "编辑框11").c_str()));
-        }
+        return {};
+    }
 
-        // A box the user could not reach keeps its text; an integer box that
-        // lost the focus shows its rewrite.
-        const bool percent_changed = changed(percent);
+    // A calculation shows numbers in the six-digit form, a rate and a quick
+    // deduction of the bracket table, the same texts on a second click, and
+    // nothing withheld at period 1.
+    QString results_are_table_figures(const Step& s) const
+    {
+        if (!s.calculated)
+            return {};
+        const Before& a = s.a;
+        for (const char* r : result_boxes)
+            if (!general_form(text_of(a, r), 6))
+                return QStringLiteral("result %1 shows \"%2\"").arg(QString::fromUtf8(r), QString::fromUtf8(text_of(a, r).c_str()));
+        static const std::set<std::string> rates = bracket_texts(&Bracket::rate);
+        static const std::set<std::string> quick = bracket_texts(&Bracket::quick_deduction);
+        if (!rates.count(text_of(a, "编辑框8")) || !quick.count(text_of(a, "编辑框9")))
+            return QStringLiteral("rate \"%1\" or quick deduction \"%2\" is not in the table")
+                .arg(QString::fromUtf8(text_of(a, "编辑框8").c_str()), QString::fromUtf8(text_of(a, "编辑框9").c_str()));
+        for (std::size_t i = 0; i < fx_.first_results.size(); ++i)
+            if (fx_.first_results[i] != text_of(a, result_boxes[i]))
+                return QStringLiteral("a second click changed %1 from \"%2\" to \"%3\"")
+                    .arg(QString::fromUtf8(result_boxes[i]), QString::fromUtf8(fx_.first_results[i].c_str()),
+                         QString::fromUtf8(text_of(a, result_boxes[i]).c_str()));
+        if (a.period == "1" && text_of(a, "编辑框11") != "0")
+            return QStringLiteral("period 1 withheld \"%1\"").arg(QString::fromUtf8(text_of(a, "编辑框11").c_str()));
+        return {};
+    }
+
+    // A box the user could not reach keeps its text; an integer box that
+    // lost the focus shows its rewrite; a typed or pasted text goes in whole.
+    QString unreached_boxes_keep_text(const Step& s) const
+    {
+        const Before& b = s.b;
+        const Before& a = s.a;
         for (const char* name : {wage, insurance, deduction, basic, percent, "编辑框9"}) {
             QWidget* w = widget(name);
             const bool was_focused = b.focus == w;
-            const bool is_focused = focus_after == w;
+            const bool is_focused = s.focus_after == w;
             const bool integer = std::find(std::begin(integer_boxes), std::end(integer_boxes), std::string_view(name)) != std::end(integer_boxes);
-            static const std::set<std::string> quick_deductions{"0", "2520", "16920", "31920", "52920", "85920", "181920"};
+            static const std::set<std::string> quick_deductions = bracket_texts(&Bracket::quick_deduction);
             const bool written_by_handler =
-                (name == insurance && percent_changed) ||
+                (name == insurance && s.percent_changed) ||
                 (QString::fromUtf8(name) == QStringLiteral("编辑框9") &&
-                 (calculated || (fx_.may_calculate && quick_deductions.count(text_of(a, name)))));
+                 (s.calculated || (fx_.may_calculate && quick_deductions.count(text_of(a, name)))));
             if (written_by_handler)
                 continue;
-            if (!was_focused && !is_focused && changed(name))
+            if (!was_focused && !is_focused && s.changed(name))
                 return QStringLiteral("%1 changed without the focus: \"%2\" -> \"%3\"")
                     .arg(QString::fromUtf8(name), b.boxes.at(name).shown, a.boxes.at(name).shown);
             if (was_focused && !is_focused && integer && text_of(a, name) != integer_rewrite(text_of(b, name)))
                 return QStringLiteral("%1 left the focus with \"%2\", shows \"%3\"")
                     .arg(QString::fromUtf8(name), b.boxes.at(name).shown, a.boxes.at(name).shown);
-            if (was_focused && !is_focused && !integer && changed(name))
+            if (was_focused && !is_focused && !integer && s.changed(name))
                 return QStringLiteral("%1 changed on leaving the focus").arg(QString::fromUtf8(name));
             if (was_focused && is_focused && (!fx_.typed.isEmpty() || fx_.pasted)) {
                 const QString expected = edited(b.boxes.at(name), name);
@@ -809,32 +911,45 @@ private:
                              fx_.pasted ? fx_.paste_text : fx_.typed, b.boxes.at(name).shown, expected);
             }
         }
+        return {};
+    }
 
-        // The share follows the percentage: wage x percentage / 100 in six digits.
-        if (percent_changed) {
-            // A step reads the wage box before that box's own focus-loss
-            // rewrite; a held arrow's later steps read it after.
-            const bool wage_cut = fx_.held_spinner && b.focus == widget(wage) && changed(wage);
-            const float share = to_float(double(to_float(text_of(b, wage))) *
-                                         double(to_float(text_of(a, percent))) / 100.0);
-            std::string expected(float_to_text(share).view());
-            if (wage_cut) {
-                const float later = to_float(double(to_float(text_of(a, wage))) * double(to_float(text_of(a, percent))) / 100.0);
-                const std::string later_text(float_to_text(later).view());
-                if (text_of(a, insurance) == later_text || text_of(a, insurance) == integer_rewrite(later_text))
-                    expected = text_of(a, insurance);
-            }
-            // The step that takes the focus from the share box cuts the share
-            // it has just written; a held arrow's later steps write it again.
-            const bool cut = b.focus == widget(insurance) && focus_after != widget(insurance);
-            if (cut && !fx_.held_spinner)
-                expected = integer_rewrite(expected);
-            if (text_of(a, insurance) != expected && !(cut && text_of(a, insurance) == integer_rewrite(expected)))
-                return QStringLiteral("the share shows \"%1\", expected \"%2\"")
-                    .arg(QString::fromUtf8(text_of(a, insurance).c_str()), QString::fromUtf8(expected.c_str()));
+    // The share follows the percentage: wage x percentage / 100 in six digits.
+    QString share_follows_percentage(const Step& s) const
+    {
+        if (!s.percent_changed)
+            return {};
+        const Before& b = s.b;
+        const Before& a = s.a;
+        // A step reads the wage box before that box's own focus-loss
+        // rewrite; a held arrow's later steps read it after.
+        const bool wage_cut = fx_.held_spinner && b.focus == widget(wage) && s.changed(wage);
+        const float share = to_float(double(to_float(text_of(b, wage))) *
+                                     double(to_float(text_of(a, percent))) / 100.0);
+        std::string expected(float_to_text(share).view());
+        if (wage_cut) {
+            const float later = to_float(double(to_float(text_of(a, wage))) * double(to_float(text_of(a, percent))) / 100.0);
+            const std::string later_text(float_to_text(later).view());
+            if (text_of(a, insurance) == later_text || text_of(a, insurance) == integer_rewrite(later_text))
+                expected = text_of(a, insurance);
         }
+        // The step that takes the focus from the share box cuts the share
+        // it has just written; a held arrow's later steps write it again.
+        const bool cut = b.focus == widget(insurance) && s.focus_after != widget(insurance);
+        if (cut && !fx_.held_spinner)
+            expected = integer_rewrite(expected);
+        if (text_of(a, insurance) != expected && !(cut && text_of(a, insurance) == integer_rewrite(expected)))
+            return QStringLiteral("the share shows \"%1\", expected \"%2\"")
+                .arg(QString::fromUtf8(text_of(a, insurance).c_str()), QString::fromUtf8(expected.c_str()));
+        return {};
+    }
 
-        // Each cumulative field shows the text of its last writer.
+    // Each cumulative field shows the text of its last writer.
+    QString totals_show_last_writer(const Step& s) const
+    {
+        const Before& b = s.b;
+        const Before& a = s.a;
+        const int n = s.n;
         struct Total {
             const char* field;
             const char* input;
@@ -848,12 +963,12 @@ private:
                         .arg(from_gb18030(shown), from_gb18030(text_of(a, deduction)));
                 continue;
             }
-            const bool refreshed = changed(t.input) || period_changed || (is_deduction && check_changed);
+            const bool refreshed = s.changed(t.input) || s.period_changed || (is_deduction && s.check_changed);
             std::string expected;
             bool known = true;
-            if (calculated) {
+            if (s.calculated) {
                 expected = six_digit_total(text_of(a, t.input), n);
-            } else if (t.field == insurance_total && percent_changed) {
+            } else if (t.field == insurance_total && s.percent_changed) {
                 expected = six_digit_total(text_of(a, insurance), n);
                 // The share's own focus-loss rewrite may have come last.
                 if (b.focus == widget(insurance) && shown == thirteen_digit_total(text_of(a, insurance), n))
@@ -862,7 +977,7 @@ private:
                 expected = thirteen_digit_total(text_of(a, t.input), n);
             } else {
                 known = false;
-                if (changed(t.field) && !(fx_.may_calculate && shown == six_digit_total(text_of(a, t.input), n)) &&
+                if (s.changed(t.field) && !(fx_.may_calculate && shown == six_digit_total(text_of(a, t.input), n)) &&
                     !(fx_.may_choose && shown == thirteen_digit_total(text_of(a, t.input), n)))
                     return QStringLiteral("%1 changed with nothing to refresh it: \"%2\"")
                         .arg(QString::fromUtf8(t.field), QString::fromUtf8(shown.c_str()));
@@ -874,19 +989,24 @@ private:
             if (!general_form(shown, 6) && !general_form(shown, 13))
                 return QStringLiteral("%1 shows \"%2\", which no number format writes").arg(QString::fromUtf8(t.field), QString::fromUtf8(shown.c_str()));
         }
+        return {};
+    }
 
-        // Tab and Shift+Tab walk the 19 stops in their order.
-        if (fx_.tab != 0 && b.focus) {
-            const auto order = rt::test::tab_order(calculator_window);
-            const auto at = std::find(order.begin(), order.end(), b.focus);
-            if (at != order.end()) {
-                const std::ptrdiff_t size = std::ptrdiff_t(order.size());
-                const std::ptrdiff_t i = at - order.begin();
-                QWidget* next = order[std::size_t((i + size + fx_.tab) % size)];
-                if (focus_after != next)
-                    return QStringLiteral("%1 from %2 went to %3, not %4")
-                        .arg(fx_.tab > 0 ? "Tab" : "Shift+Tab", name_of(b.focus), name_of(focus_after), name_of(next));
-            }
+    // Tab and Shift+Tab walk the 19 stops in their order.
+    QString tab_walks_the_stops(const Step& s) const
+    {
+        const Before& b = s.b;
+        if (fx_.tab == 0 || !b.focus)
+            return {};
+        const auto order = rt::test::tab_order(calculator_window);
+        const auto at = std::find(order.begin(), order.end(), b.focus);
+        if (at != order.end()) {
+            const std::ptrdiff_t size = std::ptrdiff_t(order.size());
+            const std::ptrdiff_t i = at - order.begin();
+            QWidget* next = order[std::size_t((i + size + fx_.tab) % size)];
+            if (s.focus_after != next)
+                return QStringLiteral("%1 from %2 went to %3, not %4")
+                    .arg(fx_.tab > 0 ? "Tab" : "Shift+Tab", name_of(b.focus), name_of(s.focus_after), name_of(next));
         }
         return {};
     }
@@ -947,6 +1067,7 @@ class StressRandomUser : public QObject {
 private slots:
     void initTestCase()
     {
+        QCOMPARE(component_names().size(), std::size_t(38));
         // The offscreen platform says so each time a list or menu drops down.
         static const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
