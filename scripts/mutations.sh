@@ -151,8 +151,8 @@ copy_tree() {
   mkdir -p "$src"
   git ls-files -z | (cd "$root" && xargs -0 cp --parents -t "$src")
 }
-# Puts back the files a change touched; the rest of the copy stays, so the
-# build stays incremental.
+# Puts back the files a change touched (every change stays in calculator/);
+# the rest of the copy stays, so the build stays incremental.
 restore_tree() {
   for f in calculator/*; do
     cmp -s "$root/$f" "$src/$f" || cp "$root/$f" "$src/$f"
