@@ -40,11 +40,13 @@ void on_calculate_clicked()
     // Only the item "1" itself takes the first-period path; anything else,
     // even a text that converts to 1, computes the previous periods first.
     const rt::Text period_text = read_current_item(component::period_list);
+    // Untestable here: of the list's items only "1" converts to 1, so a numeric test acts the same.
     if (period_text.view() == "1") {
         s.tax_withheld = 0.0f;
         compute_cumulative_tax(1);
     } else {
         const std::int32_t n = read_period_count();
+        // Untestable here: for the list's counts 2 to 12 integer n - 1 gives the same.
         const auto previous = static_cast<std::int32_t>(static_cast<double>(n) - 1.0);
         compute_cumulative_tax(previous);
         // Bit for bit: a NaN keeps its payload and sign.

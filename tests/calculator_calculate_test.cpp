@@ -54,6 +54,8 @@ private slots:
     void exponent_forms();
     void cumulative_wage_changes_form_on_click();
     void second_click_shows_same_texts();
+    void rounding_points_data();
+    void rounding_points();
 };
 
 void CalculateTest::defaults_at_period_data()
@@ -279,6 +281,120 @@ void CalculateTest::second_click_shows_same_texts()
     const QStringList results = result_texts();
     const QStringList cumulative = cumulative_texts();
 
+    calc_window::click("按钮2");
+
+    QCOMPARE(result_texts(), results);
+    QCOMPARE(cumulative_texts(), cumulative);
+}
+
+void CalculateTest::rounding_points_data()
+{
+    QTest::addColumn<QString>("share_wage");
+    QTest::addColumn<QString>("percentage");
+    QTest::addColumn<QString>("share");
+    QTest::addColumn<QString>("wage");
+    QTest::addColumn<QString>("basic_deduction");
+    QTest::addColumn<QString>("deduction");
+    QTest::addColumn<bool>("uncheck");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<QStringList>("cumulative");
+
+    // The share is set through the percentage while the wage box holds
+    // share_wage; then the wage, the deductions and the period are entered.
+    // Each row moves if one rounding of the computation moves: which one is
+    // said above the row.
+
+    // Wage minus share in extended precision keeps the share's 1e-15 that a
+    // double difference would lose against 5000.
+    QTest::newRow("share 1e-015, wage 5000 -> taxable -8.88178e-016")
+        << "1" << "0.0000000000001" << "1e-015" << "5000" << "5000" << "0" << false << 1
+        << QStringList{"-8.88178e-016", "0", "0", "0", "0", "0", "5000"}
+        << QStringList{"5000", "1e-015", "0"};
+    // The monthly difference is narrowed to double before it is multiplied
+    // by the period count.
+    QTest::newRow("share -6.38906e-010, wage 2000, basic 1998, deduction 2, period 11 -> 7.02796e-009")
+        << "1" << "-0.0000000638906" << "-6.38906e-010" << "2000" << "1998" << "2" << false << 11
+        << QStringList{"7.02796e-009", "0", "0", "0", "0", "0", "2000"}
+        << QStringList{"22000", "-7.02797e-009", "22"};
+    // The base income stays a double up to the taxable income; rounded to
+    // single it would make the tax due 489.727.
+    QTest::newRow("share -67.279, wage 9746, basic -84, deduction 5000, period 9 -> tax 489.728")
+        << "1000" << "-6.7279" << "-67.279" << "9746" << "-84" << "5000" << false << 9
+        << QStringList{"44075.5", "0.1", "2520", "1887.55", "1397.82", "489.728", "9323.55"}
+        << QStringList{"87714", "-605.511", "45000"};
+    // The taxable income is narrowed to double and then to single; rounded
+    // straight to single it would end one unit higher.
+    QTest::newRow("share -3.779e+020, wage 5003, deduction 5000, period 11 -> tax 1.87061e+021")
+        << "1" << "-37790000000000000000000" << "-3.779e+020" << "5003" << "5000" << "5000" << false
+        << 11
+        << QStringList{"4.1569e+021", "0.45", "181920", "1.87061e+021", "1.70055e+021",
+                       "1.70055e+020", "2.07845e+020"}
+        << QStringList{"55033", "-4.1569e+021", "55000"};
+    // The taxable income's difference in extended precision: the base
+    // income is one double unit above a single midpoint and the deduction
+    // just under half a unit, so the difference lands on the double
+    // midpoint, goes to the even side, the single midpoint, and from there
+    // to the even single; a double difference would round up.
+    QTest::newRow("share -4.02995e+023, wage 67113864, unchecked 134217720, period 3 -> 1.20898e+024")
+        << "1" << "-40299500000000000000000000" << "-4.02995e+023" << "67113864" << "5000"
+        << "134217720" << true << 3
+        << QStringList{"1.20898e+024", "0.45", "181920", "5.44043e+023", "3.62695e+023",
+                       "1.81348e+023", "2.21647e+023"}
+        << QStringList{"2.01342e+008", "-1.20898e+024", "134217720"};
+    // The row comes from the stored single 36000, not from the double
+    // 36000.001 before it.
+    QTest::newRow("share -0.001, wage 41000 -> 36000 at 3%")
+        << "1" << "-0.1" << "-0.001" << "41000" << "5000" << "0" << false << 1
+        << QStringList{"36000", "0.03", "0", "1080", "0", "1080", "39920"}
+        << QStringList{"41000", "-0.001", "0"};
+    // Net pay: wage minus share in extended precision, so that the tax of
+    // 300 cancels the wage and leaves the share's 1e-15.
+    QTest::newRow("share 1e-015, wage 300, basic -9700 -> net pay -9.99201e-016")
+        << "1" << "0.0000000000001" << "1e-015" << "300" << "-9700" << "0" << false << 1
+        << QStringList{"10000", "0.03", "0", "300", "0", "300", "-9.99201e-016"}
+        << QStringList{"300", "1e-015", "0"};
+    // Net pay narrowed to double and then to single.
+    QTest::newRow("share -1.77789e+019, wage 35, basic -1174106132, deduction 19 -> net pay 9.77839e+018")
+        << "1" << "-1777890000000000000000" << "-1.77789e+019" << "35" << "-1174106132" << "19"
+        << false << 1
+        << QStringList{"1.77789e+019", "0.45", "181920", "8.0005e+018", "0", "8.0005e+018",
+                       "9.77839e+018"}
+        << QStringList{"35", "-1.77789e+019", "19"};
+    // Typed, the share reaches the largest single's neighbourhood; twelve
+    // periods of it overflow the taxable income, and infinity x 0 is NaN.
+    QTest::newRow("wage 2147483647, 32-digit percentage, period 12 -> -1.#INF, 1.#QNAN")
+        << "2147483647" << "15845600000000000000000000000000" << "3.40282e+038" << "2147483647"
+        << "5000" << "0" << false << 12
+        << QStringList{"-1.#INF", "0", "0", "1.#QNAN", "1.#QNAN", "1.#QNAN", "1.#QNAN"}
+        << QStringList{"2.57698e+010", "1.#INF", "0"};
+}
+
+void CalculateTest::rounding_points()
+{
+    QFETCH(QString, share_wage);
+    QFETCH(QString, percentage);
+    QFETCH(QString, share);
+    QFETCH(QString, wage);
+    QFETCH(QString, basic_deduction);
+    QFETCH(QString, deduction);
+    QFETCH(bool, uncheck);
+    QFETCH(int, period);
+    QFETCH(QStringList, results);
+    QFETCH(QStringList, cumulative);
+
+    calc_window::type_into("编辑框_月薪", share_wage);
+    calc_window::type_into("编辑框_社保比例", percentage);
+    QCOMPARE(calc_window::text("编辑框_五险一金"), share);
+    calc_window::type_into("编辑框_月薪", wage);
+    if (basic_deduction != "5000")
+        calc_window::type_into("编辑框_个税起征点", basic_deduction);
+    if (deduction != "0")
+        calc_window::type_into("编辑框_附加扣除", deduction);
+    if (uncheck)
+        calc_window::click("选择框1");
+    if (period != 1)
+        calc_window::choose_period(period);
     calc_window::click("按钮2");
 
     QCOMPARE(result_texts(), results);

@@ -1,6 +1,7 @@
-// The bracket table and the cumulative computation at the edges that the
-// window's own controls cannot reach: values next to the tolerance,
-// infinities and NaN, period counts outside the list.
+// The bracket table and the cumulative computation called directly: values
+// next to the tolerance and period counts outside the list, which the
+// window's own controls cannot reach, and infinities and NaN set up in one
+// step (typing reaches them too: see the calculate test's rounding points).
 #include <QtTest>
 
 #include <bit>
@@ -137,8 +138,8 @@ void ComputationTest::non_finite_taxable_income_flows_through()
     QFETCH(std::uint32_t, cumulative_tax_bits);
 
     // Only the focused box keeps a long row of digits (leaving a box cuts it
-    // to 32 bits), so the share is written the way a handler writes it and
-    // the wage is pasted and left in place.
+    // to 32 bits), so the share is written the way the percentage handler
+    // writes it and the wage is pasted and left in place.
     rt::write_property(calculator_window, "编辑框_五险一金", rt::Property::content,
                        insurance.toLatin1().toStdString());
     calc_window::paste_into("编辑框_月薪", wage);

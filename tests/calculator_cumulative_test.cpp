@@ -39,6 +39,8 @@ private slots:
 
     void monthly_refresh_uses_double_product_data();
     void monthly_refresh_uses_double_product();
+    void pasted_amount_shows_its_double_product_data();
+    void pasted_amount_shows_its_double_product();
     void long_row_of_digits_gives_infinite_amount();
     void small_share_shows_thirteen_digits_after_period_change();
     void deduction_field_data();
@@ -85,6 +87,39 @@ void CumulativeTest::monthly_refresh_uses_double_product()
     calc_window::choose_period(period);
     calc_window::type_into(monthly.constData(), typed);
 
+    QCOMPARE(calc_window::text(cumulative.constData()), field);
+}
+
+void CumulativeTest::pasted_amount_shows_its_double_product_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("field");
+
+    // The text is read to the nearest double, 16777217 exactly, and that
+    // tie goes to the even single; read straight to single it would not be
+    // a tie.
+    QTest::newRow("wage 16777217.000000001 -> 16777216")
+        << "编辑框_月薪" << "16777217.000000001" << "16777216";
+    // The single 0.004711 is 0.00471099978312849998...: rounded to 17
+    // digits first, it ends in 5 at the 14th and rounds up.
+    QTest::newRow("insurance 0.004711 -> 0.004710999783129")
+        << "编辑框_五险一金" << "0.004711" << "0.004710999783129";
+}
+
+void CumulativeTest::pasted_amount_shows_its_double_product()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, pasted);
+    QFETCH(QString, field);
+
+    // Read while the box still has the focus: leaving it would cut the
+    // pasted text to an integer.
+    const QByteArray monthly = box.toUtf8();
+    const QByteArray cumulative = monthly + "累计";
+    calc_window::paste_into(monthly.constData(), pasted);
+
+    QCOMPARE(calc_window::text(monthly.constData()), pasted);
     QCOMPARE(calc_window::text(cumulative.constData()), field);
 }
 
@@ -238,6 +273,9 @@ void CumulativeTest::percentage_sets_share_data()
     QTest::newRow("5000000 at 12 -> 1.332e+007")
         << "5000000" << "22.2" << 12 << "1.11e+006" << "1.332e+007";
     QTest::newRow("1 x 0.0001 -> 1e-006") << "1" << "0.0001" << 1 << "1e-006" << "1e-006";
+    // The quotient is rounded to double and then to single; formed in
+    // single precision it would show 134.987.
+    QTest::newRow("9999 x 1.35 -> 134.986") << "9999" << "1.35" << 1 << "134.986" << "134.986";
 }
 
 void CumulativeTest::percentage_sets_share()
