@@ -156,10 +156,10 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-// The input method's keys reach the typing filter as plain keys in the
-// decimal and integer boxes: a composition there would take the selected
-// text away before its characters were dropped. Qt's own answer is yes
-// for every box, read-only ones too.
+// Only normal boxes take an input method. In the decimal and integer boxes
+// its keys reach the typing filter as plain keys: a composition would take
+// the selected text away before its characters were dropped. Qt itself
+// answers yes for every line edit, read-only ones too.
 bool EditBox::takes_input_method() const { return mode_ == InputMode::normal; }
 
 QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const {

@@ -583,7 +583,13 @@ private:
     void paste()
     {
         QClipboard* clipboard = QApplication::clipboard();
-        if (chance(0.3)) {
+        auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (focused && focused->hasSelectedText() && chance(0.25)) {
+            // What is selected, put back over itself: the text stays, the
+            // box's event still follows.
+            clipboard->setText(focused->selectedText());
+            note(QStringLiteral("paste the selected \"%1\" back into %2").arg(focused->selectedText(), name_of(focused)));
+        } else if (chance(0.3)) {
             // Bytes as they come, valid as UTF-8 or not.
             QByteArray bytes;
             const int n = pick(12);
@@ -780,7 +786,10 @@ private:
 
         // A box the user could not reach keeps its text; an integer box that
         // lost the focus shows its rewrite.
-        const bool percent_changed = changed(percent);
+        // An edit raises its box's event even when it puts the same text
+        // back, so a handler may run with its input box unchanged.
+        const bool percent_changed = changed(percent) || surely_edited(b, percent) ||
+                                     (maybe_edited(b, percent) && changed(insurance));
         for (const char* name : {wage, insurance, deduction, basic, percent, "编辑框9"}) {
             QWidget* w = widget(name);
             const bool was_focused = b.focus == w;
@@ -848,7 +857,8 @@ private:
                         .arg(from_gb18030(shown), from_gb18030(text_of(a, deduction)));
                 continue;
             }
-            const bool refreshed = changed(t.input) || period_changed || (is_deduction && check_changed);
+            const bool refreshed =
+                changed(t.input) || surely_edited(b, t.input) || period_changed || (is_deduction && check_changed);
             std::string expected;
             bool known = true;
             if (calculated) {
@@ -862,8 +872,9 @@ private:
                 expected = thirteen_digit_total(text_of(a, t.input), n);
             } else {
                 known = false;
+                const bool may_refresh = fx_.may_choose || maybe_edited(b, t.input);
                 if (changed(t.field) && !(fx_.may_calculate && shown == six_digit_total(text_of(a, t.input), n)) &&
-                    !(fx_.may_choose && shown == thirteen_digit_total(text_of(a, t.input), n)))
+                    !(may_refresh && shown == thirteen_digit_total(text_of(a, t.input), n)))
                     return QStringLiteral("%1 changed with nothing to refresh it: \"%2\"")
                         .arg(QString::fromUtf8(t.field), QString::fromUtf8(shown.c_str()));
             }
@@ -889,6 +900,34 @@ private:
             }
         }
         return {};
+    }
+
+    // Whether the action surely edited the box that had the focus before it:
+    // a paste of some text or over a selection, or a typed character that
+    // the box takes. Its event follows even when the text comes out the same.
+    bool surely_edited(const Before& b, const char* name) const
+    {
+        auto* edit = qobject_cast<QLineEdit*>(widget(name));
+        if (b.focus != edit || edit->isReadOnly())
+            return false;
+        if (fx_.pasted)
+            return !fx_.paste_text.isEmpty() || b.boxes.at(name).selection_length > 0;
+        const std::string_view n(name);
+        const bool integer = std::find(std::begin(integer_boxes), std::end(integer_boxes), n) != std::end(integer_boxes);
+        const bool decimal = n == percent;
+        for (uint c : fx_.typed.toUcs4()) {
+            const bool digit = c >= '0' && c <= '9';
+            const bool passes = integer ? (digit || c == '-') : decimal ? (digit || c == '-' || c == '.') : true;
+            if (passes && c <= 0xFFFF && QChar(char16_t(c)).isPrint())
+                return true;
+        }
+        return false;
+    }
+
+    // Whether it may have: any key that edits, or what Qt's own editing decides.
+    bool maybe_edited(const Before& b, const char* name) const
+    {
+        return b.focus == widget(name) && (fx_.other_edit || fx_.pasted || !fx_.typed.isEmpty());
     }
 
     // What the focused box must hold after the typed or pasted text went
