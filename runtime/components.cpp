@@ -123,29 +123,28 @@ EditBox::EditBox(WindowId window, const ComponentDescription& d, QWidget* parent
     write_in_progress_ = true;
     setText(QString::fromUtf8(d.text.data(), static_cast<qsizetype>(d.text.size())));
     setCursorPosition(0);
-    last_text_ = text();
     write_in_progress_ = false;
+    if (!takes_input_method())
+        setAttribute(Qt::WA_InputMethodEnabled, false);
     connect(this, &QLineEdit::textChanged, this, &EditBox::text_replaced);
 }
 
+// Qt signals once per edit that touched the text, also when the edit put
+// back the same text, and never for one that removed or inserted nothing.
 void EditBox::text_replaced() {
-    if (write_in_progress_)
-        return;
-    const QString now = text();
-    if (now == last_text_)
-        return;
-    last_text_ = now;
-    raise(event_changed_or_clicked);
+    if (!write_in_progress_)
+        raise(event_changed_or_clicked);
 }
 
 void EditBox::write_content(const QString& new_text) {
     write_in_progress_ = true;
     setText(new_text);
     setCursorPosition(0);
-    last_text_ = text();
     write_in_progress_ = false;
     raise(event_changed_or_clicked);
 }
+
+bool EditBox::filters_typing() const { return mode_ == InputMode::decimal || mode_ == InputMode::integer; }
 
 bool EditBox::typed_char_passes(QChar c) const {
     const char16_t u = c.unicode();
@@ -181,28 +180,48 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
             event->accept();  // dropped without a sound
             return;
         }
-        if (kept != typed) {
-            QKeyEvent narrowed(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                               event->nativeVirtualKey(), event->nativeModifiers(), kept, event->isAutoRepeat(),
-                               static_cast<quint16>(kept.size()));
-            QLineEdit::keyPressEvent(&narrowed);
-            event->setAccepted(narrowed.isAccepted());
+        if (filters_typing() && (kept != typed || kept.size() > 1)) {
+            // Each character that passes goes in by itself, as its own key would.
+            bool accepted = false;
+            for (QChar c : kept) {
+                QKeyEvent one(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                              event->nativeVirtualKey(), event->nativeModifiers(), QString(c), event->isAutoRepeat());
+                QLineEdit::keyPressEvent(&one);
+                accepted = accepted || one.isAccepted();
+            }
+            event->setAccepted(accepted);
             return;
         }
     }
     QLineEdit::keyPressEvent(event);
 }
 
+// Only normal boxes take an input method. In the decimal and integer boxes
+// its keys reach the typing filter as plain keys: a composition would take
+// the selected text away before its characters were dropped. Qt itself
+// answers yes for every line edit, read-only ones too.
+bool EditBox::takes_input_method() const { return mode_ == InputMode::normal; }
+
+QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled)
+        return takes_input_method();
+    return QLineEdit::inputMethodQuery(query);
+}
+
 void EditBox::inputMethodEvent(QInputMethodEvent* event) {
-    const QString commit = event->commitString();
-    const QString kept = filtered(commit);
-    if (kept != commit) {
-        QInputMethodEvent narrowed(event->preeditString(), event->attributes());
-        narrowed.setCommitString(kept, event->replacementStart(), event->replacementLength());
-        QLineEdit::inputMethodEvent(&narrowed);
+    if (takes_input_method()) {
+        QLineEdit::inputMethodEvent(event);
         return;
     }
-    QLineEdit::inputMethodEvent(event);
+    // An input method that sends anyway changes nothing here: no composition
+    // touches the text, the selection or the caret, and each committed
+    // character counts as if typed, in a box that takes typing.
+    event->accept();
+    if (isReadOnly())
+        return;
+    for (QChar c : event->commitString())
+        if (typed_char_passes(c))
+            insert(QString(c));
 }
 
 void EditBox::focusOutEvent(QFocusEvent* event) {
@@ -275,9 +294,22 @@ MultiLineEditBox::MultiLineEditBox(WindowId window, const ComponentDescription& 
     write_in_progress_ = true;
     QString initial = QString::fromUtf8(d.text.data(), static_cast<qsizetype>(d.text.size()));
     setPlainText(initial.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    last_text_ = content();
     write_in_progress_ = false;
     connect(this, &QPlainTextEdit::textChanged, this, &MultiLineEditBox::text_replaced);
+}
+
+QVariant MultiLineEditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled && isReadOnly())
+        return false;
+    return QPlainTextEdit::inputMethodQuery(query);
+}
+
+void MultiLineEditBox::inputMethodEvent(QInputMethodEvent* event) {
+    if (isReadOnly()) {
+        event->accept();  // a read-only box takes no committed text either
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 QString MultiLineEditBox::content() const {
@@ -285,20 +317,14 @@ QString MultiLineEditBox::content() const {
 }
 
 void MultiLineEditBox::text_replaced() {
-    if (write_in_progress_)
-        return;
-    const QString now = content();
-    if (now == last_text_)
-        return;
-    last_text_ = now;
-    raise(event_changed_or_clicked);
+    if (!write_in_progress_)
+        raise(event_changed_or_clicked);
 }
 
 void MultiLineEditBox::write_content(const QString& new_text) {
     write_in_progress_ = true;
     QString lines = new_text;
     setPlainText(lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    last_text_ = content();
     write_in_progress_ = false;
     raise(event_changed_or_clicked);
 }

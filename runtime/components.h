@@ -78,6 +78,9 @@ public:
     SpinnerArrows* spinner() const { return spinner_; }
     bool has_spinner_setting() const { return has_spinner_; }
 
+    using QLineEdit::inputMethodQuery;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -85,6 +88,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool takes_input_method() const;
+    // Decimal and integer boxes judge every typed character.
+    bool filters_typing() const;
     bool typed_char_passes(QChar c) const;
     QString filtered(const QString& typed) const;
     void text_replaced();
@@ -94,7 +100,6 @@ private:
     bool has_spinner_ = false;
     int spinner_min_ = 0, spinner_max_ = 0;
     bool write_in_progress_ = false;
-    QString last_text_;
     SpinnerArrows* spinner_ = nullptr;
     ReadOnlyCaret* caret_ = nullptr;  // read-only boxes only
 };
@@ -107,6 +112,11 @@ public:
     MultiLineEditBox(WindowId window, const ComponentDescription& description, QWidget* parent);
     QString content() const override;
     void write_content(const QString& text) override;
+    using QPlainTextEdit::inputMethodQuery;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+protected:
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 protected:
     // Only caret movement scrolls the box: the wheel does not, nor zooms it.
@@ -116,7 +126,6 @@ private:
     void text_replaced();
 
     bool write_in_progress_ = false;
-    QString last_text_;
 };
 
 // The up/down arrow pair standing against an edit box's right edge, outside

@@ -10,6 +10,7 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xdotool xclip x11-utils imagemagick openbox libxcb1-dev
+  dbus-daemon ibus ibus-libpinyin
   hyperfine time
   desktop-file-utils
 )

@@ -42,6 +42,8 @@ private slots:
     void pasted_amount_shows_its_double_product_data();
     void pasted_amount_shows_its_double_product();
     void long_row_of_digits_gives_infinite_amount();
+    void same_text_put_back_refreshes_data();
+    void same_text_put_back_refreshes();
     void small_share_shows_thirteen_digits_after_period_change();
     void deduction_field_data();
     void deduction_field();
@@ -134,6 +136,51 @@ void CumulativeTest::long_row_of_digits_gives_infinite_amount()
     QTest::keyClick(calc_window::widget("编辑框_月薪"), Qt::Key_Tab);
     QCOMPARE(calc_window::text("编辑框_月薪"), QString("2147483647"));
     QCOMPARE(calc_window::text("编辑框_月薪累计"), QString("25769803776"));
+}
+
+void CumulativeTest::same_text_put_back_refreshes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("retype_last");
+    QTest::addColumn<QString>("watched");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    // Right after start-up the fields still show the stored texts.
+    QTest::newRow("wage 9999 pasted over itself -> field 12000 to 9999")
+        << "编辑框_月薪" << false << "编辑框_月薪累计" << "12000" << "9999";
+    QTest::newRow("wage's last 9 typed over itself -> field 12000 to 9999")
+        << "编辑框_月薪" << true << "编辑框_月薪累计" << "12000" << "9999";
+    QTest::newRow("insurance 1000 pasted over itself -> field 1200 to 1000")
+        << "编辑框_五险一金" << false << "编辑框_五险一金累计" << "1200" << "1000";
+    QTest::newRow("percentage 22.2 pasted over itself -> share 1000 to 2219.78")
+        << "编辑框_社保比例" << false << "编辑框_五险一金" << "1000" << "2219.78";
+    QTest::newRow("percentage's last 2 typed over itself -> field 1200 to 2219.78")
+        << "编辑框_社保比例" << true << "编辑框_五险一金累计" << "1200" << "2219.78";
+}
+
+void CumulativeTest::same_text_put_back_refreshes()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, retype_last);
+    QFETCH(QString, watched);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    const QByteArray name = box.toUtf8();
+    const QString text = calc_window::text(name.constData());
+    QCOMPARE(calc_window::text(watched.toUtf8().constData()), before);
+    if (retype_last) {
+        calc_window::click(name.constData());
+        QWidget* w = calc_window::widget(name.constData());
+        QTest::keyClick(w, Qt::Key_End);
+        QTest::keyClick(w, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClicks(w, text.right(1));
+    } else {
+        calc_window::paste_into(name.constData(), text);
+    }
+    QCOMPARE(calc_window::text(name.constData()), text);
+    QCOMPARE(calc_window::text(watched.toUtf8().constData()), after);
 }
 
 void CumulativeTest::small_share_shows_thirteen_digits_after_period_change()

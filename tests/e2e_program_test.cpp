@@ -1,6 +1,8 @@
 // The built program as a user drives it: a real X server with a window
 // manager, keys and clicks through XTEST (xdotool), results read back the way
-// a user would take them, by select-all and copy into the clipboard (xclip).
+// a user would take them, by select-all and copy into the clipboard (xclip);
+// once with a Chinese input method (ibus with libpinyin) switched on.
+#include "ibus_session.h"
 #include "x11_session.h"
 
 #include <QDir>
@@ -43,6 +45,7 @@ class E2eProgramTest : public QObject {
     Q_OBJECT
 
     X11Session x;
+    IbusSession ibus;
     QProcess app;
     QString window;
 
@@ -100,11 +103,16 @@ class E2eProgramTest : public QObject {
         return false;
     }
 
-private slots:
-    void init()
+    // Starts the program on the test's X server, with the input method's
+    // environment when one is given.
+    void launch(const IbusSession* ibus = nullptr)
     {
-        QVERIFY2(x.start(X11Session::WithWindowManager), qPrintable(x.error()));
         x.prepare(app);
+        if (ibus) {
+            QProcessEnvironment env = app.processEnvironment();
+            ibus->addTo(env);
+            app.setProcessEnvironment(env);
+        }
         app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         app.start(QStringLiteral(QUORVEL_EXE), {});
         QVERIFY2(app.waitForStarted(10000), qPrintable(app.errorString()));
@@ -114,12 +122,16 @@ private slots:
         tool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     }
 
+private slots:
+    void init() { QVERIFY2(x.start(X11Session::WithWindowManager), qPrintable(x.error())); }
+
     void cleanup()
     {
         if (app.state() != QProcess::NotRunning) {
             app.kill();
             app.waitForFinished(5000);
         }
+        ibus.stop();
         x.stop();
     }
 
@@ -130,6 +142,9 @@ private slots:
     // the 3% bracket; 916.186 less 781.017 is the tax for this period.
     void pay_period()
     {
+        launch();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(read(wageTotal), QStringLiteral("12000"));
         QCOMPARE(read(insuranceTotal), QStringLiteral("1200"));
 
@@ -183,6 +198,31 @@ private slots:
         QVERIFY2(app.waitForFinished(10000), "Esc did not end the program");
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
+    }
+
+    // With pinyin input on, "y" starts a composition (月) and the space bar
+    // commits it. In the integer box that neither takes the selected text
+    // away nor gets in: the box and its field keep their start-up texts. The
+    // normal box 编辑框9 shows that the input method did work.
+    void input_method_in_integer_box()
+    {
+        QVERIFY2(ibus.start(x.display()), qPrintable(ibus.error()));
+        launch(&ibus);
+        if (QTest::currentTestFailed())
+            return;
+
+        QVERIFY(click(insurance) && key(QStringLiteral("ctrl+a")));
+        QVERIFY(key(QStringLiteral("y")));
+        QThread::msleep(300);
+        QVERIFY(key(QStringLiteral("space")));
+        QCOMPARE(read(insurance), QStringLiteral("1000"));
+        QCOMPARE(read(insuranceTotal), QStringLiteral("1200"));
+
+        QVERIFY(click(results[2]) && key(QStringLiteral("ctrl+a")));
+        QVERIFY(key(QStringLiteral("y")));
+        QThread::msleep(300);
+        QVERIFY(key(QStringLiteral("space")));
+        QCOMPARE(read(results[2]), QString::fromUtf8("月"));
     }
 };
 

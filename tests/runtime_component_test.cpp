@@ -73,11 +73,19 @@ private slots:
     void long_text_kept_whole();
 
     void user_edits_raise_once_per_change();
+    void edit_putting_back_same_text_raises_data();
+    void edit_putting_back_same_text_raises();
+    void read_only_boxes_raise_nothing_on_refused_edits();
     void typing_filter_data();
     void typing_filter();
     void keys_typing_with_ctrl_are_filtered_data();
     void keys_typing_with_ctrl_are_filtered();
     void input_method_text_filtered();
+    void composition_in_filtered_box_data();
+    void composition_in_filtered_box();
+    void input_method_stays_on_in_normal_box();
+    void key_with_several_characters_data();
+    void key_with_several_characters();
     void paste_is_not_filtered();
 
     void focus_loss_rewrite_data();
@@ -215,6 +223,95 @@ void RuntimeComponentTest::user_edits_raise_once_per_change() {
     QCOMPARE(total_calls(), 7);
 }
 
+void RuntimeComponentTest::edit_putting_back_same_text_raises_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("events");
+    const QString wage = QStringLiteral("编辑框_月薪"), salary = QStringLiteral("on_salary_changed");
+    QTest::newRow("编辑框_月薪: 9999 pasted over all -> 1 event") << wage << salary << "paste over all" << 1;
+    QTest::newRow("编辑框_月薪: last 9 typed over itself -> 1 event") << wage << salary << "retype last" << 1;
+    QTest::newRow("编辑框_月薪: paste undone -> 2 events") << wage << salary << "paste, undo" << 2;
+    QTest::newRow("编辑框_月薪: paste undone and redone -> 3 events") << wage << salary << "paste, undo, redo" << 3;
+    QTest::newRow("编辑框_五险一金: 1000 pasted over all -> 1 event")
+        << "编辑框_五险一金" << "on_insurance_changed" << "paste over all" << 1;
+    QTest::newRow("编辑框_附加扣除: 0 pasted over all -> 1 event")
+        << "编辑框_附加扣除" << "on_deduction_changed" << "paste over all" << 1;
+    QTest::newRow("编辑框_社保比例: 22.2 pasted over all -> 1 event")
+        << "编辑框_社保比例" << "on_insurance_percent_changed" << "paste over all" << 1;
+    QTest::newRow("编辑框_社保比例: last 2 typed over itself -> 1 event")
+        << "编辑框_社保比例" << "on_insurance_percent_changed" << "retype last" << 1;
+    // What leaves the text as it was without changing it raises nothing.
+    QTest::newRow("编辑框_月薪: select all alone -> 0 events") << wage << salary << "select all" << 0;
+    QTest::newRow("编辑框_月薪: letter typed over all -> 0 events") << wage << salary << "letter over all" << 0;
+    QTest::newRow("编辑框_月薪: undo with nothing done -> 0 events") << wage << salary << "undo" << 0;
+}
+
+void RuntimeComponentTest::edit_putting_back_same_text_raises() {
+    QFETCH(QString, box);
+    QFETCH(QString, handler);
+    QFETCH(QString, action);
+    QFETCH(int, events);
+    auto* edit = qobject_cast<QLineEdit*>(rt::test::component(window_id, box.toStdString()));
+    const QString before = edit->text();
+    focus(edit);
+    if (action == QStringLiteral("retype last")) {
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, before.right(1), Qt::NoModifier);
+    } else if (action == QStringLiteral("undo")) {
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(edit->selectedText(), before);
+        if (action == QStringLiteral("letter over all"))
+            QTest::keyClick(edit, 'a');
+        if (action.startsWith(QStringLiteral("paste"))) {
+            QApplication::clipboard()->setText(before);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        }
+        if (action.contains(QStringLiteral("undo")))
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        if (action.contains(QStringLiteral("redo")))
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    QCOMPARE(edit->text(), before);
+    QCOMPARE(calls(handler.toUtf8().constData()), events);
+    QCOMPARE(total_calls(), events);
+}
+
+// The test window binds a handler to its read-only boxes, so that a
+// refused edit would show as a call.
+void RuntimeComponentTest::read_only_boxes_raise_nothing_on_refused_edits() {
+    box_changes = 0;
+    rt::test::rebuild_window(":/runtime_test/runtime_test.desc", test_handlers, test_window_id);
+    for (const char* name : {"只读框", "多行框"}) {
+        QWidget* box = rt::test::component(test_window_id, name);
+        focus(box);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QStringLiteral("旧"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(box, "5a");
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8("x"));
+        QApplication::sendEvent(box, &commit);
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(box, &query);
+        QVERIFY(!query.value(Qt::ImEnabled).toBool());
+    }
+    QCOMPARE(box_changes, 0);
+    const auto read = [](const char* name) {
+        rt::Text t = rt::read_property(test_window_id, name, rt::Property::content);
+        return QByteArray(t.view().data(), static_cast<qsizetype>(t.view().size()));
+    };
+    QCOMPARE(read("只读框"), gbk("旧"));
+    QCOMPARE(read("多行框"), gbk("第一行\r\n第二行"));
+}
+
 void RuntimeComponentTest::typing_filter_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
@@ -294,12 +391,122 @@ void RuntimeComponentTest::input_method_text_filtered() {
     commit.setCommitString(QString::fromUtf8("１2月-a"));
     QApplication::sendEvent(box, &commit);
     QCOMPARE(box->text(), QStringLiteral("10002-"));
-    QCOMPARE(calls("on_insurance_changed"), 1);
+    QCOMPARE(calls("on_insurance_changed"), 2);  // one per character that passed
     QInputMethodEvent dropped;
     dropped.setCommitString(QString::fromUtf8("月薪"));
     QApplication::sendEvent(box, &dropped);
     QCOMPARE(box->text(), QStringLiteral("10002-"));
-    QCOMPARE(calls("on_insurance_changed"), 1);
+    QCOMPARE(calls("on_insurance_changed"), 2);
+}
+
+void RuntimeComponentTest::composition_in_filtered_box_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("events");
+    const QString insurance = QStringLiteral("编辑框_五险一金"), on_insurance = QStringLiteral("on_insurance_changed");
+    QTest::newRow("编辑框_五险一金: 月 composed and committed -> 1000, 0 events")
+        << insurance << on_insurance << "月" << "月" << "1000" << 0;
+    QTest::newRow("编辑框_五险一金: y composed, 34 committed -> 34, 2 events")
+        << insurance << on_insurance << "y" << "34" << "34" << 2;
+    QTest::newRow("编辑框_月薪: 3a4 committed -> 34, 2 events")
+        << "编辑框_月薪" << "on_salary_changed" << "ｙｕｅ" << "3a4" << "34" << 2;
+    QTest::newRow("编辑框_附加扣除: -1. committed -> -1, 2 events")
+        << "编辑框_附加扣除" << "on_deduction_changed" << "月" << "-1." << "-1" << 2;
+    QTest::newRow("编辑框_个税起征点: 月 committed -> 5000")
+        << "编辑框_个税起征点" << "" << "yue" << "月" << "5000" << 0;
+    QTest::newRow("编辑框_社保比例: .5% committed -> .5, 2 events")
+        << "编辑框_社保比例" << "on_insurance_percent_changed" << "点" << ".5%" << ".5" << 2;
+    QTest::newRow("编辑框_社保比例: full-width 5 committed -> 22.2, 0 events")
+        << "编辑框_社保比例" << "on_insurance_percent_changed" << "５" << "５" << "22.2" << 0;
+}
+
+// Tab selects the whole text; a composition that starts over it would take
+// it away in a Qt box before its characters were judged.
+void RuntimeComponentTest::composition_in_filtered_box() {
+    QFETCH(QString, box);
+    QFETCH(QString, handler);
+    QFETCH(QString, preedit);
+    QFETCH(QString, commit);
+    QFETCH(QString, text);
+    QFETCH(int, events);
+    auto* edit = qobject_cast<QLineEdit*>(rt::test::component(window_id, box.toStdString()));
+    const QString before = edit->text();
+    focus(edit);
+    edit->selectAll();
+    const int caret = edit->cursorPosition();
+
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(edit, &query);
+    QVERIFY(!query.value(Qt::ImEnabled).toBool());
+
+    // The composition, with a caret and a selection of its own inside it.
+    const QList<QInputMethodEvent::Attribute> attributes{
+        {QInputMethodEvent::Cursor, 1, 1}, {QInputMethodEvent::Selection, 1, 0}};
+    QInputMethodEvent composing(preedit, attributes);
+    QApplication::sendEvent(edit, &composing);
+    QCOMPARE(edit->text(), before);
+    QCOMPARE(edit->selectedText(), before);
+    QCOMPARE(edit->cursorPosition(), caret);
+    QCOMPARE(total_calls(), 0);
+
+    QInputMethodEvent committing;
+    committing.setCommitString(commit);
+    QApplication::sendEvent(edit, &committing);
+    QCOMPARE(edit->text(), text);
+    if (!handler.isEmpty())
+        QCOMPARE(calls(handler.toUtf8().constData()), events);
+    QCOMPARE(total_calls(), events);
+}
+
+// The normal box keeps Qt's composition: it shows inside the box, over the
+// selection, and its committed text goes in whole.
+void RuntimeComponentTest::input_method_stays_on_in_normal_box() {
+    box_changes = 0;
+    rt::test::rebuild_window(":/runtime_test/runtime_test.desc", test_handlers, test_window_id);
+    auto* box = rt::test::component_as<QLineEdit>(test_window_id, "普通框");
+    focus(box);
+    box->selectAll();
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(box, &query);
+    QVERIFY(query.value(Qt::ImEnabled).toBool());
+    QInputMethodEvent composing(QString::fromUtf8("月"), {});
+    QApplication::sendEvent(box, &composing);
+    QCOMPARE(box->text(), QString());  // Qt takes the selection away as the composition starts
+    QCOMPARE(box_changes, 1);
+    QInputMethodEvent committing;
+    committing.setCommitString(QString::fromUtf8("月薪"));
+    QApplication::sendEvent(box, &committing);
+    QCOMPARE(box->text(), QString::fromUtf8("月薪"));
+    QCOMPARE(box_changes, 2);
+}
+
+void RuntimeComponentTest::key_with_several_characters_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("events");
+    QTest::newRow("编辑框_月薪: 34 -> 34, 2 events") << "编辑框_月薪" << "34" << "34" << 2;
+    QTest::newRow("编辑框_月薪: 3a4 -> 34, 2 events") << "编辑框_月薪" << "3a4" << "34" << 2;
+    QTest::newRow("编辑框_五险一金: ab -> 1000, 0 events") << "编辑框_五险一金" << "ab" << "1000" << 0;
+    QTest::newRow("编辑框_社保比例: -.5月 -> -.5, 3 events") << "编辑框_社保比例" << "-.5月" << "-.5" << 3;
+    QTest::newRow("编辑框9: a月 -> a月") << "编辑框9" << "a月" << "a月" << 0;
+}
+
+// One key event that carries several characters, as some input methods send them.
+void RuntimeComponentTest::key_with_several_characters() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, events);
+    auto* edit = qobject_cast<QLineEdit*>(rt::test::component(window_id, box.toStdString()));
+    focus(edit);
+    edit->selectAll();
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, typed, Qt::NoModifier);
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(total_calls(), events);
 }
 
 void RuntimeComponentTest::paste_is_not_filtered() {

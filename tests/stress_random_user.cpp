@@ -611,7 +611,13 @@ private:
     void paste()
     {
         QClipboard* clipboard = QApplication::clipboard();
-        if (chance(0.3)) {
+        auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (focused && focused->hasSelectedText() && chance(0.25)) {
+            // What is selected, put back over itself: the text stays, the
+            // box's event still follows.
+            clipboard->setText(focused->selectedText());
+            note(QStringLiteral("paste the selected \"%1\" back into %2").arg(focused->selectedText(), name_of(focused)));
+        } else if (chance(0.3)) {
             // Bytes as they come, valid as UTF-8 or not.
             QByteArray bytes;
             const int n = pick(12);
@@ -809,7 +815,10 @@ private:
         }
         s.state_changed = std::memcmp(&b.state, &a.state, sizeof(Calculation)) != 0;
         s.calculated = fx_.may_calculate && (s.results_changed || s.state_changed || fx_.sure_calculate);
-        s.percent_changed = s.changed(percent);
+        // An edit raises its box's event even when it puts the same text
+        // back, so a handler may run with its input box unchanged.
+        s.percent_changed = s.changed(percent) || surely_edited(s.b, percent) ||
+                            (maybe_edited(s.b, percent) && s.changed(insurance));
         return s;
     }
 
@@ -963,7 +972,8 @@ private:
                         .arg(from_gb18030(shown), from_gb18030(text_of(a, deduction)));
                 continue;
             }
-            const bool refreshed = s.changed(t.input) || s.period_changed || (is_deduction && s.check_changed);
+            const bool refreshed =
+                s.changed(t.input) || surely_edited(b, t.input) || s.period_changed || (is_deduction && s.check_changed);
             std::string expected;
             bool known = true;
             if (s.calculated) {
@@ -977,8 +987,9 @@ private:
                 expected = thirteen_digit_total(text_of(a, t.input), n);
             } else {
                 known = false;
+                const bool may_refresh = fx_.may_choose || maybe_edited(b, t.input);
                 if (s.changed(t.field) && !(fx_.may_calculate && shown == six_digit_total(text_of(a, t.input), n)) &&
-                    !(fx_.may_choose && shown == thirteen_digit_total(text_of(a, t.input), n)))
+                    !(may_refresh && shown == thirteen_digit_total(text_of(a, t.input), n)))
                     return QStringLiteral("%1 changed with nothing to refresh it: \"%2\"")
                         .arg(QString::fromUtf8(t.field), QString::fromUtf8(shown.c_str()));
             }
@@ -1009,6 +1020,34 @@ private:
                     .arg(fx_.tab > 0 ? "Tab" : "Shift+Tab", name_of(b.focus), name_of(s.focus_after), name_of(next));
         }
         return {};
+    }
+
+    // Whether the action surely edited the box that had the focus before it:
+    // a paste of some text or over a selection, or a typed character that
+    // the box takes. Its event follows even when the text comes out the same.
+    bool surely_edited(const Before& b, const char* name) const
+    {
+        auto* edit = qobject_cast<QLineEdit*>(widget(name));
+        if (b.focus != edit || edit->isReadOnly())
+            return false;
+        if (fx_.pasted)
+            return !fx_.paste_text.isEmpty() || b.boxes.at(name).selection_length > 0;
+        const std::string_view n(name);
+        const bool integer = std::find(std::begin(integer_boxes), std::end(integer_boxes), n) != std::end(integer_boxes);
+        const bool decimal = n == percent;
+        for (uint c : fx_.typed.toUcs4()) {
+            const bool digit = c >= '0' && c <= '9';
+            const bool passes = integer ? (digit || c == '-') : decimal ? (digit || c == '-' || c == '.') : true;
+            if (passes && c <= 0xFFFF && QChar(char16_t(c)).isPrint())
+                return true;
+        }
+        return false;
+    }
+
+    // Whether it may have: any key that edits, or what Qt's own editing decides.
+    bool maybe_edited(const Before& b, const char* name) const
+    {
+        return b.focus == widget(name) && (fx_.other_edit || fx_.pasted || !fx_.typed.isEmpty());
     }
 
     // What the focused box must hold after the typed or pasted text went
