@@ -86,6 +86,21 @@ class X11WindowTest : public QObject {
         return false;
     }
 
+    // The program under openbox with the configuration above, until the
+    // window is managed and active.
+    static void start_under_configured_openbox(const QTemporaryDir& dir, X11Session& x, QProcess& app, QString& id)
+    {
+        QVERIFY(dir.isValid());
+        QFile rc(dir.filePath(QStringLiteral("rc.xml")));
+        QVERIFY(rc.open(QIODevice::WriteOnly) && rc.write(openbox_rc) > 0);
+        rc.close();
+        x.setWindowManagerConfig(rc.fileName());
+        start_program(x, X11Session::WithWindowManager, app, id);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(wait_until_active(x, id), "openbox did not take the window in hand");
+    }
+
     // The outer rectangle once it has stayed the same for a moment after
     // `changed` first held: the program answers a frame change with its own
     // resize and move.
@@ -212,24 +227,18 @@ private slots:
     }
 
     // The hints ask for no maximise box, neither drawn nor as a function.
-    // openbox keeps every button slot between a present button and the
-    // title, so with its default layout the slot between the minimise and
-    // close boxes stays: it must be drawn disabled, with no white glyph.
+    // openbox still draws a button slot whenever a present button lies
+    // between it and the title: in its default layout (NLIMC) the minimise
+    // box does, so the maximise slot stays and must be drawn disabled.
     void no_maximise_box()
     {
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QFile rc(dir.filePath(QStringLiteral("rc.xml")));
-        QVERIFY(rc.open(QIODevice::WriteOnly) && rc.write(openbox_rc) > 0);
-        rc.close();
         X11Session x;
-        x.setWindowManagerConfig(rc.fileName());
         QProcess app;
         QString id;
-        start_program(x, X11Session::WithWindowManager, app, id);
+        start_under_configured_openbox(dir, x, app, id);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(wait_until_active(x, id), "openbox did not take the window in hand");
 
         const QByteArray motif =
             x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_MOTIF_WM_HINTS")}).out;
@@ -264,7 +273,7 @@ private slots:
         // The three slots at the right end: minimise, (maximise), close.
         const QImage buttons = title.copy(title.width() - 80, 0, 80, title.height());
         QCOMPARE(glyph_runs(buttons, enabled_glyph), 2);
-        QCOMPARE(glyph_runs(buttons, disabled_glyph) > 0, true);
+        QVERIFY(glyph_runs(buttons, disabled_glyph) > 0);
         app.terminate();
         app.waitForFinished(10000);
     }
@@ -274,18 +283,12 @@ private slots:
     void stays_where_moved_when_the_frame_changes()
     {
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QFile rc(dir.filePath(QStringLiteral("rc.xml")));
-        QVERIFY(rc.open(QIODevice::WriteOnly) && rc.write(openbox_rc) > 0);
-        rc.close();
         X11Session x;
-        x.setWindowManagerConfig(rc.fileName());
         QProcess app;
         QString id;
-        start_program(x, X11Session::WithWindowManager, app, id);
+        start_under_configured_openbox(dir, x, app, id);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(wait_until_active(x, id), "openbox did not take the window in hand");
         const auto start = settled(x, id, [](const X11Session::Outer&) { return true; });
         QCOMPARE(start.x, (screen_width - outer_width) / 2);
         QCOMPARE(start.y, (screen_height - outer_height) / 2);
