@@ -13,6 +13,7 @@
 
 #include "runtime/components.h"
 #include "runtime/run_state.h"
+#include "runtime/x11_frame.h"
 
 namespace rt {
 namespace {
@@ -116,6 +117,7 @@ FormWindow::FormWindow(const WindowDescription& d)
     // whole outer size (as it does where nothing draws a frame).
     setFixedSize(outer_size_);
     centre_on_screen();
+    frame_watch_ = std::make_unique<FrameExtentsWatch>(this, [this] { hold_outer_size(); });
 }
 
 void FormWindow::centre_on_screen() {
@@ -230,15 +232,37 @@ void FormWindow::move_focus(bool forward) {
 void FormWindow::hold_outer_size() {
     if (isMinimized())
         return;
-    const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize client = outer_size_ - frame;
-    if (client == size() || !client.isValid())
+    const QRect outer = frameGeometry();
+    const X11Frame frame = x11_frame(this).value_or(X11Frame{
+        QMargins(geometry().x() - outer.x(), geometry().y() - outer.y(), outer.right() - geometry().right(),
+                 outer.bottom() - geometry().bottom()),
+        geometry()});
+    const QMargins& e = frame.extents;
+    const QSize client = outer_size_ - QSize(e.left() + e.right(), e.top() + e.bottom());
+    if (!client.isValid())
         return;
-    // The frame has become known (it is only ever decided at start): the
-    // client area shrinks so that the outer size holds, and the window is
-    // centred again with its frame.
+    if (client == frame.client.size()) {
+        // The outer size holds; a move is the user's.
+        if (frame_known_)
+            frame_origin_ = frame.client.topLeft() - QPoint(e.left(), e.top());
+        return;
+    }
+    // A new frame: the client area takes what the outer size leaves of it.
+    // The window is centred with its first frame; later ones (the window
+    // manager's Un/Decorate) keep the corner where it was.
+    if (!frame_known_) {
+        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+        frame_origin_ = centred_position(screen.size(), outer_size_);
+        frame_known_ = true;
+    }
     setFixedSize(client);
-    centre_on_screen();
+    // Qt's request for the new size carries the position and extents Qt
+    // last heard of; this one, sent after it, has the last word.
+    const QPoint position = frame_origin_ + QPoint(e.left(), e.top());
+    QTimer::singleShot(0, this, [this, position, client] {
+        if (!x11_move_client(this, position, client) && windowHandle() && windowHandle()->handle())
+            windowHandle()->setFramePosition(frame_origin_);
+    });
 }
 
 bool FormWindow::event(QEvent* event) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace rt {
 
 class ContentBox;
+class FrameExtentsWatch;
 
 struct BuiltComponent {
     const ComponentDescription* description;
@@ -32,7 +34,8 @@ public:
     // the first, cycling both ways.
     void move_focus(bool forward);
     const std::vector<QWidget*>& tab_order() const { return tab_order_; }
-    // Outer size, frame included, as the window manager draws the frame.
+    // Outer size, frame included, as the window manager draws the frame; a
+    // new frame keeps the top-left corner where the user left it.
     void hold_outer_size();
     void centre_on_screen();
 
@@ -48,6 +51,9 @@ private:
 
     WindowId id_;
     QSize outer_size_;
+    bool frame_known_ = false;
+    QPoint frame_origin_;
+    std::unique_ptr<FrameExtentsWatch> frame_watch_;
     std::map<std::string, BuiltComponent, std::less<>> components_;
     std::vector<QWidget*> tab_order_;
 };

@@ -359,8 +359,6 @@ void RuntimeWindowTest::outer_size_and_centre() {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint centre((screen.width() - 1279) / 2, (screen.height() - 660) / 2);
     QCOMPARE(window->frameGeometry().y(), centre.y());
-    if (centre.x() < 0 && QGuiApplication::platformName() == QLatin1String("offscreen"))
-        QEXPECT_FAIL("", "the offscreen platform pushes a window whose client area starts left of x=2 back by 2", Continue);
     QCOMPARE(window->frameGeometry().x(), centre.x());
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);

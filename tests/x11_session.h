@@ -70,7 +70,10 @@ public:
         auto& wm = spawn();
         prepare(wm);
         wm.setProgram(QStringLiteral("openbox"));
-        wm.setArguments({QStringLiteral("--sm-disable")});
+        QStringList wmArgs{QStringLiteral("--sm-disable")};
+        if (!wmConfig_.isEmpty())
+            wmArgs << QStringLiteral("--config-file") << wmConfig_;
+        wm.setArguments(wmArgs);
         wm.start();
         // The manager is ready once it has announced itself on the root window.
         while (!run(QStringLiteral("xprop"), {QStringLiteral("-root"),
@@ -85,6 +88,10 @@ public:
         }
         return true;
     }
+
+    // An openbox configuration file of the test's own instead of the
+    // system's; set before start().
+    void setWindowManagerConfig(const QString& path) { wmConfig_ = path; }
 
     QString display() const { return display_; }
     QString error() const { return error_; }
@@ -207,4 +214,5 @@ private:
     std::vector<std::unique_ptr<QProcess>> children_;
     QString display_;
     QString error_;
+    QString wmConfig_;
 };
