@@ -5,6 +5,9 @@
 #include <QProxyStyle>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -154,6 +157,7 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void EditBox::inputMethodEvent(QInputMethodEvent* event) {
+    long_line_.set_composing(!event->preeditString().isEmpty());
     const QString commit = event->commitString();
     const QString kept = filtered(commit);
     if (kept != commit) {
@@ -176,6 +180,67 @@ void EditBox::focusOutEvent(QFocusEvent* event) {
     if (mode_ == InputMode::integer)
         rewrite_as_integer(noted);
     raise(event_lost_focus);
+}
+
+void EditBox::paintEvent(QPaintEvent* event) {
+    if (!long_line_.active()) {
+        QLineEdit::paintEvent(event);
+        long_line_.qt_painted();
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    // QLineEdit's caret rectangle starts 5 pixels left of the caret.
+    long_line_.paint(painter, panel, contents, cursorRect().x() + 5);
+}
+
+void EditBox::mousePressEvent(QMouseEvent* event) {
+    QMouseEvent moved = long_line_.to_qt(*event);
+    QLineEdit::mousePressEvent(&moved);
+    event->setAccepted(moved.isAccepted());
+}
+
+void EditBox::mouseMoveEvent(QMouseEvent* event) {
+    QMouseEvent moved = long_line_.to_qt(*event);
+    QLineEdit::mouseMoveEvent(&moved);
+    event->setAccepted(moved.isAccepted());
+}
+
+void EditBox::mouseReleaseEvent(QMouseEvent* event) {
+    QMouseEvent moved = long_line_.to_qt(*event);
+    QLineEdit::mouseReleaseEvent(&moved);
+    event->setAccepted(moved.isAccepted());
+}
+
+void EditBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QMouseEvent moved = long_line_.to_qt(*event);
+    QLineEdit::mouseDoubleClickEvent(&moved);
+    event->setAccepted(moved.isAccepted());
+}
+
+// Input methods get the caret where this box draws it, and only the text
+// near the caret: the whole of a long text would cross to them on every
+// change.
+QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    QVariant answer = QLineEdit::inputMethodQuery(query);
+    if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle)
+        return answer.toRect().translated(-long_line_.offset(), 0);
+    const qsizetype around = 512;
+    if (text().size() <= 2 * around)
+        return answer;
+    const qsizetype from = std::max<qsizetype>(0, cursorPosition() - around);
+    const qsizetype to = std::min(text().size(), cursorPosition() + around);
+    switch (query) {
+    case Qt::ImSurroundingText: return text().mid(from, to - from);
+    case Qt::ImTextBeforeCursor: return text().mid(from, cursorPosition() - from);
+    case Qt::ImTextAfterCursor: return text().mid(cursorPosition(), to - cursorPosition());
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition: return static_cast<int>(std::clamp<qsizetype>(answer.toInt() - from, 0, to - from));
+    default: return answer;
+    }
 }
 
 void EditBox::rewrite_as_integer(int noted_position) {

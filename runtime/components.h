@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "runtime/long_line.h"
 #include "runtime/run_state.h"
 #include "runtime/window_description.h"
 
@@ -80,6 +81,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
     bool typed_char_passes(QChar c) const;
@@ -93,6 +100,7 @@ private:
     bool write_in_progress_ = false;
     QString last_text_;
     SpinnerArrows* spinner_ = nullptr;
+    LongLineView long_line_{this};
 };
 
 // The one multi-line box: read-only here, but it behaves like any edit box
