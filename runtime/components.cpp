@@ -194,7 +194,7 @@ void EditBox::paintEvent(QPaintEvent* event) {
     const QRect contents =
         style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
     // QLineEdit's caret rectangle starts 5 pixels left of the caret.
-    long_line_.paint(painter, panel, contents, cursorRect().x() + 5);
+    long_line_.paint(painter, panel, contents, [this] { return cursorRect().x() + 5; });
 }
 
 void EditBox::mousePressEvent(QMouseEvent* event) {

@@ -72,6 +72,11 @@ std::size_t utf8_sequence_length(unsigned char lead) {
 }  // namespace
 
 std::string qstring_to_gbk(const QString& text) {
+    // ASCII is the same in GBK: no round trip through UTF-8 and iconv.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+        const QByteArray ascii = text.toLatin1();
+        return std::string(ascii.constData(), static_cast<std::size_t>(ascii.size()));
+    }
     const QByteArray utf8 = text.toUtf8();
     std::string out;
     out.reserve(static_cast<std::size_t>(utf8.size()));
@@ -91,6 +96,8 @@ std::string qstring_to_gbk(const QString& text) {
 }
 
 QString gbk_to_qstring(std::string_view gbk) {
+    if (std::all_of(gbk.begin(), gbk.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+        return QString::fromLatin1(gbk.data(), static_cast<qsizetype>(gbk.size()));
     std::string utf8;
     utf8.reserve(gbk.size() * 3 / 2);
     std::size_t pos = 0;

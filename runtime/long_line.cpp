@@ -8,7 +8,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <optional>
 
 namespace rt {
 namespace {
@@ -43,6 +42,7 @@ bool LongLineView::active() const { return !composing_ && box_->text().size() >=
 // puts that area where its own scroll would show the caret: this view
 // repaints the whole box itself, and blinks its own caret.
 void LongLineView::caret_moved() {
+    qt_caret_x_.reset();
     if (!active()) {
         blink_.stop();
         return;
@@ -69,7 +69,9 @@ void LongLineView::blink() {
 }
 
 void LongLineView::paint(QPainter& painter, const QStyleOptionFrame& panel, const QRect& contents,
-                         int qt_caret_x) {
+                         const std::function<int()>& qt_caret_x) {
+    if (!qt_caret_x_)
+        qt_caret_x_ = qt_caret_x();
     if (!blink_.isActive() && box_->hasFocus())
         start_blink();
     box_->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, box_);
@@ -110,7 +112,7 @@ void LongLineView::paint(QPainter& painter, const QStyleOptionFrame& panel, cons
     // the right edge rather than leave room after it.
     const int width = line_rect.width();
     const qreal caret_in_layout = line.cursorToX(static_cast<int>(caret - from));
-    const int qt_caret = qt_caret_x - line_rect.x();
+    const int qt_caret = *qt_caret_x_ - line_rect.x();
     std::optional<int> qt_start, qt_end;
     if (from == 0)
         qt_start = qt_caret - qRound(caret_in_layout);

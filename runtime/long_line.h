@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <functional>
+#include <optional>
+
 class QMouseEvent;
 class QPainter;
 class QStyleOptionFrame;
@@ -30,9 +33,14 @@ public:
     bool active() const;
     void set_composing(bool composing) { composing_ = composing; }
     // QLineEdit has just drawn the box: its own scroll is the one shown.
-    void qt_painted() { offset_ = 0; }
-    // qt_caret_x: the caret's x in the box as QLineEdit's own scroll puts it.
-    void paint(QPainter& painter, const QStyleOptionFrame& panel, const QRect& contents, int qt_caret_x);
+    void qt_painted() {
+        offset_ = 0;
+        qt_caret_x_.reset();
+    }
+    // qt_caret_x gives the caret's x in the box as QLineEdit's own scroll
+    // puts it; asked again only after a change, since it walks the line.
+    void paint(QPainter& painter, const QStyleOptionFrame& panel, const QRect& contents,
+               const std::function<int()>& qt_caret_x);
     // A mouse event at the same character under QLineEdit's own scroll.
     QMouseEvent to_qt(const QMouseEvent& event) const;
     int offset() const { return offset_; }
@@ -44,6 +52,7 @@ private:
 
     QLineEdit* box_;
     int offset_ = 0;  // this view's scroll minus QLineEdit's, in pixels
+    std::optional<int> qt_caret_x_;
     bool composing_ = false;
     bool caret_on_ = true;
     QTimer blink_;
