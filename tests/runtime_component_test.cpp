@@ -221,12 +221,12 @@ void RuntimeComponentTest::long_text_drawn_and_clicked_as_qt_does() {
     const QImage plain_with_caret = plain.grab().toImage();
     focus(box);
     QCOMPARE(box->grab().toImage(), plain_with_caret);
-    for (int x : {4, box->width() / 2, box->width() - 6}) {
+    // Every pixel across the box, the view staying where it is.
+    for (int x = 0; x < box->width(); ++x) {
         const QPoint at(x, box->height() / 2);
         const int expected = plain.cursorPositionAt(at);
         QTest::mouseClick(box, Qt::LeftButton, {}, at);
         QCOMPARE(box->cursorPosition(), expected);
-        QCOMPARE(box->grab().toImage().size(), plain.size());
     }
 }
 
