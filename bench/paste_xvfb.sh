@@ -39,31 +39,36 @@ openbox --sm-disable 2>"$work/openbox.log" &
 pids+=($!)
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
 
-# Clock ticks of user and system time the process has used.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Nanoseconds on a CPU, all the process's threads together.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d\n", sum }'; }
 
-# Ticks used from now until the process has used none for a second.
-ticks_until_idle() {
-  local pid=$1 start last now
-  start=$(cpu_ticks "$pid")
+# Milliseconds used since START_NS until the process has used less than
+# 10 ms in half a second (a caret blink costs a few at most).
+ms_until_idle() {
+  local pid=$1 start=$2 last now
   last=$start
-  sleep 0.2
-  while now=$(cpu_ticks "$pid"); [ "$now" != "$last" ]; do
+  sleep 0.5
+  while now=$(cpu_ns "$pid"); [ $((now - last)) -ge 10000000 ]; do
     last=$now
-    sleep 1
+    sleep 0.5
   done
-  echo $((last - start))
+  echo $(((now - start) / 1000000))
 }
 
-hz=$(getconf CLK_TCK)
-ms() { echo $(($1 * 1000 / hz)); }
+# The key (xdotool's argument) and the CPU time until the program is idle.
+timed_key() {
+  local pid=$1 start
+  start=$(cpu_ns "$pid")
+  xdotool key "$2"
+  ms_until_idle "$pid" "$start"
+}
 
 # Digits with a letter now and then, as bench/paste_bench.cpp pastes.
 long_text() {
   awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "%s", (i % 7 == 6 ? "x" : i % 10) }'
 }
 
-printf '%-10s %14s %18s\n' length paste_cpu_ms keystroke_cpu_ms
+printf '%-10s %14s %18s %14s\n' length paste_cpu_ms keystroke_cpu_ms chars_copied
 for n in "${lengths[@]}"; do
   "$quorvel" 2>"$work/quorvel.log" &
   app=$!
@@ -74,17 +79,19 @@ for n in "${lengths[@]}"; do
     sleep 0.1
   done
   xdotool windowactivate --sync "$window"
-  ticks_until_idle "$app" >/dev/null
+  ms_until_idle "$app" "$(cpu_ns "$app")" >/dev/null
   long_text "$n" >"$work/text"
   xclip -selection clipboard -i "$work/text"
   # The wage box stands at (143, 99) inside the group box at (24, 24).
-  xdotool mousemove --window "$window" 200 139 click 1 key ctrl+a
-  ticks_until_idle "$app" >/dev/null
-  xdotool key ctrl+v
-  paste=$(ticks_until_idle "$app")
-  xdotool key 5
-  key=$(ticks_until_idle "$app")
-  printf '%-10s %14s %18s\n' "$n" "$(ms "$paste")" "$(ms "$key")"
+  xdotool mousemove --window "$window" 200 139 click 1
+  timed_key "$app" ctrl+a >/dev/null
+  paste=$(timed_key "$app" ctrl+v)
+  key=$(timed_key "$app" 5)
+  # The whole text and the digit, copied back out of the box.
+  timed_key "$app" ctrl+a >/dev/null
+  timed_key "$app" ctrl+c >/dev/null
+  copied=$(xclip -selection clipboard -o | wc -c)
+  printf '%-10s %14s %18s %14s\n' "$n" "$paste" "$key" "$copied"
   kill "$app"
   wait "$app" 2>/dev/null || true
 done

@@ -54,6 +54,7 @@ private slots:
     void long_text_kept_whole();
     void long_paste_read_back_byte_for_byte();
     void long_text_drawn_and_clicked_as_qt_does();
+    void input_methods_get_the_text_near_the_caret();
 
     void user_edits_raise_once_per_change();
     void typing_filter_data();
@@ -221,6 +222,7 @@ void RuntimeComponentTest::long_text_drawn_and_clicked_as_qt_does() {
     const QImage plain_with_caret = plain.grab().toImage();
     focus(box);
     QCOMPARE(box->grab().toImage(), plain_with_caret);
+    QCOMPARE(box->inputMethodQuery(Qt::ImCursorRectangle), plain.inputMethodQuery(Qt::ImCursorRectangle));
     // Every pixel across the box, the view staying where it is.
     for (int x = 0; x < box->width(); ++x) {
         const QPoint at(x, box->height() / 2);
@@ -228,6 +230,29 @@ void RuntimeComponentTest::long_text_drawn_and_clicked_as_qt_does() {
         QTest::mouseClick(box, Qt::LeftButton, {}, at);
         QCOMPARE(box->cursorPosition(), expected);
     }
+}
+
+void RuntimeComponentTest::input_methods_get_the_text_near_the_caret() {
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QChar(static_cast<char16_t>(u'a' + i % 26));
+    const QByteArray bytes = text.toLatin1();
+    rt::write_property(window_id, "编辑框9", rt::Property::content, std::string_view(bytes.constData(), bytes.size()));
+    QLineEdit* box = line_edit("编辑框9");
+    focus(box);
+    box->setSelection(2000, 10);
+    const auto query = [box](Qt::InputMethodQuery what) {
+        QInputMethodQueryEvent event(what);
+        QApplication::sendEvent(box, &event);
+        return event.value(what);
+    };
+    QCOMPARE(query(Qt::ImSurroundingText).toString(), text.mid(2010 - 512, 1024));
+    QCOMPARE(query(Qt::ImCursorPosition).toInt(), 512);
+    QCOMPARE(query(Qt::ImAnchorPosition).toInt(), 502);
+    QCOMPARE(query(Qt::ImTextBeforeCursor).toString(), text.mid(2010 - 512, 512));
+    QCOMPARE(query(Qt::ImTextAfterCursor).toString(), text.mid(2010, 512));
+    QCOMPARE(query(Qt::ImAbsolutePosition).toInt(), 2010);
+    QCOMPARE(query(Qt::ImCurrentSelection).toString(), text.mid(2000, 10));
 }
 
 // --- User edits and the typing filter -------------------------------------------------
