@@ -197,28 +197,27 @@ void EditBox::paintEvent(QPaintEvent* event) {
     long_line_.paint(painter, panel, contents, [this] { return cursorRect().x() + 5; });
 }
 
-void EditBox::mousePressEvent(QMouseEvent* event) {
+void EditBox::pass_to_qt(QMouseEvent* event, const std::function<void(QMouseEvent*)>& qt_handler) {
     QMouseEvent moved = long_line_.to_qt(*event);
-    QLineEdit::mousePressEvent(&moved);
+    moved.setTimestamp(event->timestamp());
+    qt_handler(&moved);
     event->setAccepted(moved.isAccepted());
+}
+
+void EditBox::mousePressEvent(QMouseEvent* event) {
+    pass_to_qt(event, [this](QMouseEvent* moved) { QLineEdit::mousePressEvent(moved); });
 }
 
 void EditBox::mouseMoveEvent(QMouseEvent* event) {
-    QMouseEvent moved = long_line_.to_qt(*event);
-    QLineEdit::mouseMoveEvent(&moved);
-    event->setAccepted(moved.isAccepted());
+    pass_to_qt(event, [this](QMouseEvent* moved) { QLineEdit::mouseMoveEvent(moved); });
 }
 
 void EditBox::mouseReleaseEvent(QMouseEvent* event) {
-    QMouseEvent moved = long_line_.to_qt(*event);
-    QLineEdit::mouseReleaseEvent(&moved);
-    event->setAccepted(moved.isAccepted());
+    pass_to_qt(event, [this](QMouseEvent* moved) { QLineEdit::mouseReleaseEvent(moved); });
 }
 
 void EditBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    QMouseEvent moved = long_line_.to_qt(*event);
-    QLineEdit::mouseDoubleClickEvent(&moved);
-    event->setAccepted(moved.isAccepted());
+    pass_to_qt(event, [this](QMouseEvent* moved) { QLineEdit::mouseDoubleClickEvent(moved); });
 }
 
 // Input methods get the caret where this box draws it, and only the text

@@ -12,6 +12,7 @@
 
 #include <QFocusEvent>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -93,6 +94,8 @@ private:
     QString filtered(const QString& typed) const;
     void text_replaced();
     void rewrite_as_integer(int noted_position);
+    // A mouse event moved to where QLineEdit's own scroll has its character.
+    void pass_to_qt(QMouseEvent* event, const std::function<void(QMouseEvent*)>& qt_handler);
 
     InputMode mode_;
     bool has_spinner_ = false;

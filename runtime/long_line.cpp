@@ -152,10 +152,12 @@ void LongLineView::paint(QPainter& painter, const QStyleOptionFrame& panel, cons
                           box_->style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, box_));
 }
 
+// The pointer stays where it is on the screen; only its place in the box
+// moves.
 QMouseEvent LongLineView::to_qt(const QMouseEvent& event) const {
     const QPointF shift(offset_, 0);
     return QMouseEvent(event.type(), event.position() + shift, event.scenePosition() + shift,
-                       event.globalPosition() + shift, event.button(), event.buttons(), event.modifiers(),
+                       event.globalPosition(), event.button(), event.buttons(), event.modifiers(),
                        event.pointingDevice());
 }
 
