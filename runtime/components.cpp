@@ -5,6 +5,7 @@
 #include <QProxyStyle>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -202,14 +203,9 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
 // answers yes for every line edit, read-only ones too.
 bool EditBox::takes_input_method() const { return mode_ == InputMode::normal; }
 
-QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
-    if (query == Qt::ImEnabled)
-        return takes_input_method();
-    return QLineEdit::inputMethodQuery(query);
-}
-
 void EditBox::inputMethodEvent(QInputMethodEvent* event) {
     if (takes_input_method()) {
+        long_line_.set_composing(!event->preeditString().isEmpty());
         QLineEdit::inputMethodEvent(event);
         return;
     }
@@ -239,10 +235,68 @@ void EditBox::focusOutEvent(QFocusEvent* event) {
 }
 
 void EditBox::paintEvent(QPaintEvent* event) {
-    QLineEdit::paintEvent(event);
-    if (caret_) {
-        QPainter painter(this);
-        caret_->paint(painter);
+    if (!long_line_.active()) {
+        QLineEdit::paintEvent(event);
+        long_line_.qt_painted();
+        if (caret_) {
+            QPainter painter(this);
+            caret_->paint(painter);
+        }
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    // QLineEdit's caret rectangle starts 5 pixels left of the caret.
+    long_line_.paint(painter, panel, contents, [this] { return cursorRect().x() + 5; });
+}
+
+void EditBox::pass_to_qt(QMouseEvent* event, const std::function<void(QMouseEvent*)>& qt_handler) {
+    QMouseEvent moved = long_line_.to_qt(*event);
+    moved.setTimestamp(event->timestamp());
+    qt_handler(&moved);
+    event->setAccepted(moved.isAccepted());
+}
+
+void EditBox::mousePressEvent(QMouseEvent* event) {
+    pass_to_qt(event, [this](QMouseEvent* moved) { QLineEdit::mousePressEvent(moved); });
+}
+
+void EditBox::mouseMoveEvent(QMouseEvent* event) {
+    pass_to_qt(event, [this](QMouseEvent* moved) { QLineEdit::mouseMoveEvent(moved); });
+}
+
+void EditBox::mouseReleaseEvent(QMouseEvent* event) {
+    pass_to_qt(event, [this](QMouseEvent* moved) { QLineEdit::mouseReleaseEvent(moved); });
+}
+
+void EditBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    pass_to_qt(event, [this](QMouseEvent* moved) { QLineEdit::mouseDoubleClickEvent(moved); });
+}
+
+// Input methods get the caret where this box draws it, and only the text
+// near the caret: the whole of a long text would cross to them on every
+// change.
+QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled)
+        return takes_input_method();
+    QVariant answer = QLineEdit::inputMethodQuery(query);
+    if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle)
+        return answer.toRect().translated(-long_line_.offset(), 0);
+    const qsizetype around = 512;
+    if (text().size() <= 2 * around)
+        return answer;
+    const qsizetype from = std::max<qsizetype>(0, cursorPosition() - around);
+    const qsizetype to = std::min(text().size(), cursorPosition() + around);
+    switch (query) {
+    case Qt::ImSurroundingText: return text().mid(from, to - from);
+    case Qt::ImTextBeforeCursor: return text().mid(from, cursorPosition() - from);
+    case Qt::ImTextAfterCursor: return text().mid(cursorPosition(), to - cursorPosition());
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition: return static_cast<int>(std::clamp<qsizetype>(answer.toInt() - from, 0, to - from));
+    default: return answer;
     }
 }
 

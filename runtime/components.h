@@ -13,10 +13,12 @@
 
 #include <QFocusEvent>
 
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "runtime/events.h"
+#include "runtime/long_line.h"
 #include "runtime/window_description.h"
 
 namespace rt {
@@ -86,6 +88,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     bool takes_input_method() const;
@@ -95,6 +101,8 @@ private:
     QString filtered(const QString& typed) const;
     void text_replaced();
     void rewrite_as_integer(int noted_position);
+    // A mouse event moved to where QLineEdit's own scroll has its character.
+    void pass_to_qt(QMouseEvent* event, const std::function<void(QMouseEvent*)>& qt_handler);
 
     InputMode mode_;
     bool has_spinner_ = false;
@@ -102,6 +110,7 @@ private:
     bool write_in_progress_ = false;
     SpinnerArrows* spinner_ = nullptr;
     ReadOnlyCaret* caret_ = nullptr;  // read-only boxes only
+    LongLineView long_line_{this};
 };
 
 // The one multi-line box: read-only here, but it behaves like any edit box

@@ -126,6 +126,11 @@ void append_tag_in_utf8(char32_t code, std::string& out) {
 }  // namespace
 
 std::string qstring_to_gbk(const QString& text) {
+    // ASCII is the same in GBK: no round trip through UTF-8 and iconv.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+        const QByteArray ascii = text.toLatin1();
+        return std::string(ascii.constData(), static_cast<std::size_t>(ascii.size()));
+    }
     const QByteArray utf8 = text.toUtf8();
     std::string out;
     out.reserve(static_cast<std::size_t>(utf8.size()));
@@ -151,6 +156,8 @@ std::string qstring_to_gbk(const QString& text) {
 }
 
 QString gbk_to_qstring(std::string_view gbk) {
+    if (std::all_of(gbk.begin(), gbk.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+        return QString::fromLatin1(gbk.data(), static_cast<qsizetype>(gbk.size()));
     std::string utf8;
     utf8.reserve(gbk.size() * 3 / 2);
     std::size_t pos = 0;

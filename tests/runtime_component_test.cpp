@@ -71,6 +71,9 @@ private slots:
     void read_gives_own_copy_and_no_text_for_empty();
     void pasted_character_outside_gbk_survives();
     void long_text_kept_whole();
+    void long_paste_read_back_byte_for_byte();
+    void long_text_drawn_and_clicked_as_qt_does();
+    void input_methods_get_the_text_near_the_caret();
 
     void user_edits_raise_once_per_change();
     void edit_putting_back_same_text_raises_data();
@@ -185,6 +188,104 @@ void RuntimeComponentTest::long_text_kept_whole() {
     box->end(false);
     QTest::keyClick(box, '8');
     QCOMPARE(box->text().size(), 100001);
+}
+
+void RuntimeComponentTest::long_paste_read_back_byte_for_byte() {
+    // Digits, letters, Chinese and a character that GBK lacks, over a million
+    // UTF-16 units; the same piece as GBK bytes.
+    const QString piece = QString::fromUtf8("1234567890abc月薪\U0001F600");
+    const QByteArray piece_bytes("1234567890abc\xD4\xC2\xD0\xBD\x94\x39\xFC\x36");
+    QString pasted;
+    QByteArray expected;
+    while (pasted.size() < 1000000) {
+        pasted += piece;
+        expected += piece_bytes;
+    }
+    QApplication::clipboard()->setText(pasted);
+    QLineEdit* box = line_edit("编辑框_月薪");
+    focus(box);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(calls("on_salary_changed"), 1);
+    QVERIFY(log().salary_seen == expected);
+    QTest::keyClick(box, Qt::Key_5);
+    QCOMPARE(calls("on_salary_changed"), 2);
+    QVERIFY(log().salary_seen == expected + '5');
+    QVERIFY(read_bytes("编辑框_月薪") == expected + '5');
+}
+
+// A long text is drawn by the box itself, around the caret: it must look as
+// QLineEdit's own drawing does, and a click must land on the character under
+// the mouse. Glyphs at whole-pixel advances, since the box cannot know the
+// fraction of a pixel where thousands of glyphs before its first one end.
+void RuntimeComponentTest::long_text_drawn_and_clicked_as_qt_does() {
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QChar(i % 13 == 12 ? u'x' : static_cast<char16_t>(u'0' + i % 10));
+    QLineEdit* box = line_edit("编辑框9");
+    QFont whole_pixels = box->font();
+    whole_pixels.setHintingPreference(QFont::PreferFullHinting);
+    box->setFont(whole_pixels);
+    QLineEdit plain(box->parentWidget());
+    plain.setGeometry(box->geometry());
+    plain.setFont(box->font());
+    plain.setPalette(box->palette());
+    plain.setAlignment(box->alignment());
+    plain.setMaxLength(box->maxLength());
+    plain.setText(text);
+    plain.show();
+    const QByteArray bytes = text.toLatin1();
+    rt::write_property(window_id, "编辑框9", rt::Property::content, std::string_view(bytes.constData(), bytes.size()));
+    QVERIFY(!box->hasFocus());
+    // End, start, back into the middle (the view follows the caret to the
+    // right edge), a selection there.
+    for (int caret : {5000, 0, 2500, 2480}) {
+        box->setCursorPosition(caret);
+        plain.setCursorPosition(caret);
+        if (caret == 2480) {
+            box->setSelection(2480, 9);
+            plain.setSelection(2480, 9);
+        }
+        QCOMPARE(box->grab().toImage(), plain.grab().toImage());
+    }
+    // The caret, drawn while the box has the focus.
+    box->setCursorPosition(2500);
+    plain.setCursorPosition(2500);
+    focus(&plain);
+    const QImage plain_with_caret = plain.grab().toImage();
+    focus(box);
+    QCOMPARE(box->grab().toImage(), plain_with_caret);
+    QCOMPARE(box->inputMethodQuery(Qt::ImCursorRectangle), plain.inputMethodQuery(Qt::ImCursorRectangle));
+    // Every pixel across the box, the view staying where it is.
+    for (int x = 0; x < box->width(); ++x) {
+        const QPoint at(x, box->height() / 2);
+        const int expected = plain.cursorPositionAt(at);
+        QTest::mouseClick(box, Qt::LeftButton, {}, at);
+        QCOMPARE(box->cursorPosition(), expected);
+    }
+}
+
+void RuntimeComponentTest::input_methods_get_the_text_near_the_caret() {
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QChar(static_cast<char16_t>(u'a' + i % 26));
+    const QByteArray bytes = text.toLatin1();
+    rt::write_property(window_id, "编辑框9", rt::Property::content, std::string_view(bytes.constData(), bytes.size()));
+    QLineEdit* box = line_edit("编辑框9");
+    focus(box);
+    box->setSelection(2000, 10);
+    const auto query = [box](Qt::InputMethodQuery what) {
+        QInputMethodQueryEvent event(what);
+        QApplication::sendEvent(box, &event);
+        return event.value(what);
+    };
+    QCOMPARE(query(Qt::ImSurroundingText).toString(), text.mid(2010 - 512, 1024));
+    QCOMPARE(query(Qt::ImCursorPosition).toInt(), 512);
+    QCOMPARE(query(Qt::ImAnchorPosition).toInt(), 502);
+    QCOMPARE(query(Qt::ImTextBeforeCursor).toString(), text.mid(2010 - 512, 512));
+    QCOMPARE(query(Qt::ImTextAfterCursor).toString(), text.mid(2010, 512));
+    QCOMPARE(query(Qt::ImAbsolutePosition).toInt(), 2010);
+    QCOMPARE(query(Qt::ImCurrentSelection).toString(), text.mid(2000, 10));
 }
 
 // --- User edits and the typing filter -------------------------------------------------

@@ -49,6 +49,7 @@ void RuntimeCoreTest::gbk_round_trip_data() {
     QTest::newRow("月薪 -> D4C2 D0BD") << QString::fromUtf8("月薪") << QByteArray("\xD4\xC2\xD0\xBD");
     QTest::newRow("full-width 1 -> A3B1") << QString::fromUtf8("１") << QByteArray("\xA3\xB1");
     QTest::newRow("ideographic space -> A1A1") << QString::fromUtf8("　") << QByteArray("\xA1\xA1");
+    QTest::newRow("degree sign -> A1E3") << QString::fromUtf8("°") << QByteArray("\xA1\xE3");
     QTest::newRow("ASCII stays") << QStringLiteral("12.5e3\r\n\t") << QByteArray("12.5e3\r\n\t");
     QTest::newRow("emoji -> GB18030 9439FC36") << QString::fromUtf8("\U0001F600") << QByteArray("\x94\x39\xFC\x36");
     QTest::newRow("Hangul -> GB18030 four bytes") << QString::fromUtf8("한") << QByteArray("\x83\x36\x84\x33");
