@@ -73,6 +73,7 @@ private slots:
     void long_text_kept_whole();
     void long_paste_read_back_byte_for_byte();
     void long_text_drawn_and_clicked_as_qt_does();
+    void long_text_in_read_only_box_shows_caret();
     void input_methods_get_the_text_near_the_caret();
 
     void user_edits_raise_once_per_change();
@@ -263,6 +264,43 @@ void RuntimeComponentTest::long_text_drawn_and_clicked_as_qt_does() {
         QTest::mouseClick(box, Qt::LeftButton, {}, at);
         QCOMPARE(box->cursorPosition(), expected);
     }
+}
+
+// A pasted deduction copied into its cumulative field makes a long text in
+// a read-only box: its caret shows there as in an editable box.
+void RuntimeComponentTest::long_text_in_read_only_box_shows_caret() {
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QChar(static_cast<char16_t>(u'0' + i % 10));
+    QLineEdit* box = line_edit("编辑框_月薪累计");
+    QVERIFY(box->isReadOnly());
+    QFont whole_pixels = box->font();
+    whole_pixels.setHintingPreference(QFont::PreferFullHinting);
+    box->setFont(whole_pixels);
+    QLineEdit plain(box->parentWidget());
+    plain.setGeometry(box->geometry());
+    plain.setFont(box->font());
+    plain.setPalette(box->palette());
+    plain.setAlignment(box->alignment());
+    plain.setText(text);
+    plain.show();
+    const QByteArray bytes = text.toLatin1();
+    rt::write_property(window_id, "编辑框_月薪累计", rt::Property::content,
+                       std::string_view(bytes.constData(), bytes.size()));
+    // No blinking, so that both carets are on whenever they are grabbed.
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    plain.setCursorPosition(2500);
+    focus(&plain);
+    const QImage plain_with_caret = plain.grab().toImage();
+    focus(box);
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < 2500; ++i)
+        QTest::keyClick(box, Qt::Key_Right);
+    QCOMPARE(box->cursorPosition(), 2500);
+    const QImage box_with_caret = box->grab().toImage();
+    QApplication::setCursorFlashTime(flash);
+    QCOMPARE(box_with_caret, plain_with_caret);
 }
 
 void RuntimeComponentTest::input_methods_get_the_text_near_the_caret() {
