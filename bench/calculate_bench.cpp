@@ -21,8 +21,7 @@ double seconds_until_changed(QLineEdit* watched, Deliver deliver)
     QElapsedTimer timer;
     qint64 changed_at = -1;
     QObject context;
-    QObject::connect(watched, &QLineEdit::textChanged, &context,
-                     [&] { changed_at = timer.nsecsElapsed(); });
+    QObject::connect(watched, &QLineEdit::textChanged, &context, [&] { changed_at = timer.nsecsElapsed(); });
     timer.start();
     deliver();
     return changed_at < 0 ? 0.0 : static_cast<double>(changed_at) * 1e-9;
@@ -48,8 +47,8 @@ void calculate_click(benchmark::State& state)
         append = !append;
         QTest::mousePress(button, Qt::LeftButton, {}, centre);
         state.ResumeTiming();
-        state.SetIterationTime(seconds_until_changed(
-            last_result, [&] { QTest::mouseRelease(button, Qt::LeftButton, {}, centre); }));
+        state.SetIterationTime(
+            seconds_until_changed(last_result, [&] { QTest::mouseRelease(button, Qt::LeftButton, {}, centre); }));
     }
     if (last_result->text().isEmpty())
         state.SkipWithError("the click did not calculate");
@@ -70,8 +69,7 @@ void wage_keystroke(benchmark::State& state)
         // A digit, then Backspace: each is one change of the wage text.
         const Qt::Key key = append ? Qt::Key_5 : Qt::Key_Backspace;
         append = !append;
-        state.SetIterationTime(
-            seconds_until_changed(field, [&] { QTest::keyClick(wage, key); }));
+        state.SetIterationTime(seconds_until_changed(field, [&] { QTest::keyClick(wage, key); }));
     }
 }
 BENCHMARK(wage_keystroke)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -16,8 +16,8 @@ namespace {
 // What the window's boxes hold: amounts typed by hand and texts that the
 // calculator wrote back.
 const std::vector<std::string> texts = {
-    "9999",  "22.2",    "1000.50", "3000.5",   "123456.7", "0.03",   "2219.78",  "83.3766",
-    "5000",  "12000",   "6659.34", "1.2e+006", "0.0001",   "-12.5",  "99999.95", "13320000",
+    "9999", "22.2",  "1000.50", "3000.5",   "123456.7", "0.03",  "2219.78",  "83.3766",
+    "5000", "12000", "6659.34", "1.2e+006", "0.0001",   "-12.5", "99999.95", "13320000",
 };
 
 std::vector<float> singles()
@@ -93,7 +93,7 @@ void BM_snprintf_13g(benchmark::State& state)
     });
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_to_float);
 BENCHMARK(BM_strtod);

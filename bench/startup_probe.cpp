@@ -16,6 +16,9 @@
 // once the pixel at its centre is no longer the black it was mapped with.
 #include <xcb/xcb.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <charconv>
 #include <chrono>
 #include <csignal>
@@ -23,10 +26,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -41,8 +41,7 @@ void say(const std::string& line)
 std::string number(double value)
 {
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::fixed, 3).ptr;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3).ptr;
     return std::string(buffer, end);
 }
 
@@ -51,8 +50,7 @@ using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 bool painted(xcb_connection_t* c, xcb_window_t window, std::uint16_t w, std::uint16_t h)
 {
-    const auto cookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
-                                      static_cast<std::int16_t>(w / 2),
+    const auto cookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(w / 2),
                                       static_cast<std::int16_t>(h / 2), 1, 1, ~0u);
     Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(c, cookie, nullptr), &std::free);
     if (!reply)
@@ -94,8 +92,7 @@ int main(int argc, char** argv)
     xcb_window_t window = XCB_NONE;
     std::uint16_t width = 0, height = 0;
     while (window == XCB_NONE && Clock::now() < deadline) {
-        std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(
-            xcb_poll_for_event(c), &std::free);
+        std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_poll_for_event(c), &std::free);
         if (!event) {
             if (xcb_connection_has_error(c))
                 break;
@@ -107,8 +104,8 @@ int main(int argc, char** argv)
         const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
         if (map->override_redirect)
             continue;
-        Reply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(c, xcb_get_geometry(c, map->window), nullptr), &std::free);
+        Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, map->window), nullptr),
+                                                 &std::free);
         if (geometry && geometry->width >= 100 && geometry->height >= 100) {
             window = map->window;
             width = geometry->width;

@@ -12,10 +12,7 @@ using extended = long double;
 
 namespace {
 
-std::int32_t read_period_count()
-{
-    return to_integer(read_current_item(component::period_list).view());
-}
+std::int32_t read_period_count() { return to_integer(read_current_item(component::period_list).view()); }
 
 // Monthly amount times period count, rounded once to double and never to
 // single, so the field shows what the single amount really is.
@@ -55,20 +52,14 @@ void on_calculate_clicked()
     }
 
     s.tax_due = to_float(static_cast<double>(extended{s.cumulative_tax} - extended{s.tax_withheld}));
-    s.net_pay = to_float(static_cast<double>(
-        extended{s.monthly_salary} - extended{s.monthly_insurance} - extended{s.tax_due}));
+    s.net_pay =
+        to_float(static_cast<double>(extended{s.monthly_salary} - extended{s.monthly_insurance} - extended{s.tax_due}));
     show_results();
 }
 
-void on_salary_changed()
-{
-    refresh_monthly(component::salary_box, component::salary_total_box);
-}
+void on_salary_changed() { refresh_monthly(component::salary_box, component::salary_total_box); }
 
-void on_insurance_changed()
-{
-    refresh_monthly(component::insurance_box, component::insurance_total_box);
-}
+void on_insurance_changed() { refresh_monthly(component::insurance_box, component::insurance_total_box); }
 
 void on_deduction_changed()
 {
@@ -104,7 +95,6 @@ void on_insurance_percent_changed()
     // The share as the box shows it (6 digits), not the share computed above.
     const float shown_share = to_float(read_content(component::insurance_box).view());
     const std::int32_t n = read_period_count();
-    const float cumulative_share =
-        to_float(static_cast<double>(shown_share) * static_cast<double>(n));
+    const float cumulative_share = to_float(static_cast<double>(shown_share) * static_cast<double>(n));
     write_content(component::insurance_total_box, float_to_text(cumulative_share).view());
 }

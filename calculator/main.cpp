@@ -1,6 +1,3 @@
 #include "calculator/program.h"
 
-int main(int argc, char** argv)
-{
-    rt::run_process(argc, argv, &program_entry);
-}
+int main(int argc, char** argv) { rt::run_process(argc, argv, &program_entry); }

@@ -26,10 +26,9 @@ const auto decade_guesses = [] {
 
 // The doubles nearest to 10^0 .. 10^38; |k| never exceeds 38 for a single.
 constexpr double powers_of_ten[] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
-    1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29,
-    1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38,
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12,
+    1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25,
+    1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38,
 };
 
 constexpr std::uint64_t default_nan_bits = 0xFFF8'0000'0000'0000;  // what 0/0 gives
@@ -43,9 +42,23 @@ void append_text(NumberText& text, std::string_view s)
 __extension__ typedef unsigned __int128 uint128;  // GCC and Clang both have it
 
 constexpr std::uint64_t integer_powers_of_ten[] = {
-    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
-    100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull,
-    10000000000000ull, 100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+    1ull,
+    10ull,
+    100ull,
+    1000ull,
+    10000ull,
+    100000ull,
+    1000000ull,
+    10000000ull,
+    100000000ull,
+    1000000000ull,
+    10000000000ull,
+    100000000000ull,
+    1000000000000ull,
+    10000000000000ull,
+    100000000000000ull,
+    1000000000000000ull,
+    10000000000000000ull,
     100000000000000000ull,
 };
 constexpr std::uint64_t ten_to_16 = integer_powers_of_ten[16];
@@ -127,8 +140,7 @@ bool seventeen_digits_by_integers(double magnitude, SeventeenDigits& out)
 SeventeenDigits seventeen_digits_by_library(double magnitude)
 {
     char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, magnitude,
-                                   std::chars_format::scientific, 16).ptr;
+    const auto end = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 16).ptr;
     // buf holds "d.dddddddddddddddde+XX".
     SeventeenDigits r{static_cast<std::uint64_t>(buf[0] - '0'), 0};
     for (int i = 2; i < 18; ++i)
@@ -237,7 +249,7 @@ NumberText general_form(double x)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 long double round_to_6_digits(float x)
 {
@@ -285,12 +297,6 @@ long double round_to_6_digits(float x)
     return static_cast<long double>(i) / (static_cast<long double>(s) * 1e5);
 }
 
-NumberText float_to_text(float x)
-{
-    return general_form<6>(static_cast<double>(round_to_6_digits(x)));
-}
+NumberText float_to_text(float x) { return general_form<6>(static_cast<double>(round_to_6_digits(x))); }
 
-NumberText double_to_text(double x)
-{
-    return general_form<13>(x);
-}
+NumberText double_to_text(double x) { return general_form<13>(x); }

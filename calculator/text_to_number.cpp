@@ -15,15 +15,9 @@ bool is_space(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');  // 0x09..0x0D
 }
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool is_exponent_letter(char c)
-{
-    return c == 'e' || c == 'E' || c == 'd' || c == 'D';
-}
+bool is_exponent_letter(char c) { return c == 'e' || c == 'E' || c == 'd' || c == 'D'; }
 
 std::size_t skip_space(std::string_view text, std::size_t pos)
 {
@@ -193,7 +187,7 @@ std::int32_t mapped_text_to_integer(std::string_view text)
     return static_cast<std::int32_t>(value);  // two's complement since C++20
 }
 
-} // namespace
+}  // namespace
 
 std::int32_t to_integer(std::string_view gbk_text)
 {

@@ -50,10 +50,7 @@ inline rt::Text read_current_item(std::string_view combo)
     return rt::read_property(calculator_window, combo, rt::Property::current_item_text);
 }
 
-inline bool read_checked(std::string_view check_box)
-{
-    return rt::read_checked(calculator_window, check_box);
-}
+inline bool read_checked(std::string_view check_box) { return rt::read_checked(calculator_window, check_box); }
 
 // Returns once the box's content-changed handler, if any, has run.
 inline void write_content(std::string_view box, std::string_view gbk_text)

@@ -67,23 +67,20 @@ void compute_cumulative_tax(std::int32_t period_count)
     // goes over byte for byte.
     const bool cumulative = read_checked(component::cumulative_check);
     const rt::Text typed_deduction = read_content(component::deduction_box);
-    write_content(component::deduction_total_box,
-                  cumulative ? multiplied_deduction.view() : typed_deduction.view());
+    write_content(component::deduction_total_box, cumulative ? multiplied_deduction.view() : typed_deduction.view());
 
     // 9. The base income stays a double: rounding it to single would move
     // the taxable income of large wages.
-    const double monthly_base = static_cast<double>(
-        extended{s.monthly_salary} - extended{s.monthly_insurance} - extended{s.basic_deduction});
-    const double base_income =
-        static_cast<double>(extended{monthly_base} * extended{static_cast<double>(n)});
+    const double monthly_base =
+        static_cast<double>(extended{s.monthly_salary} - extended{s.monthly_insurance} - extended{s.basic_deduction});
+    const double base_income = static_cast<double>(extended{monthly_base} * extended{static_cast<double>(n)});
 
     // 10. The deduction as the box shows it, so a seven-digit cumulative
     // deduction enters rounded to its six shown digits.
     const float cumulative_deduction = to_float(read_content(component::deduction_total_box).view());
 
     // 11. Narrowed twice, to double and then to single, as every stored figure.
-    s.taxable_income =
-        to_float(static_cast<double>(extended{base_income} - extended{cumulative_deduction}));
+    s.taxable_income = to_float(static_cast<double>(extended{base_income} - extended{cumulative_deduction}));
 
     // 12. The row is found from the stored single, not the double before it.
     const Bracket& bracket = bracket_table[select_bracket(s.taxable_income)];
@@ -93,8 +90,7 @@ void compute_cumulative_tax(std::int32_t period_count)
     // 13. The product of two singles is exact in double; only the
     // subtraction and the final narrowing round.
     const double gross_tax = static_cast<double>(extended{s.taxable_income} * extended{s.tax_rate});
-    s.cumulative_tax =
-        to_float(static_cast<double>(extended{gross_tax} - extended{s.quick_deduction}));
+    s.cumulative_tax = to_float(static_cast<double>(extended{gross_tax} - extended{s.quick_deduction}));
 }
 
 void show_results()

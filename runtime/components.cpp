@@ -1,24 +1,24 @@
 #include "runtime/components.h"
 
+#include <qdrawutil.h>
 #include <QApplication>
 #include <QFocusEvent>
-#include <QProxyStyle>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
-#include <qdrawutil.h>
 
 #include <algorithm>
 #include <limits>
 
+#include "runtime/events.h"
 #include "runtime/gbk.h"
 #include "runtime/integer_text.h"
-#include "runtime/events.h"
 #include "runtime/read_only_caret.h"
 
 namespace rt {
@@ -26,7 +26,8 @@ namespace {
 
 // White boxes with black text, read-only ones too; the selection shows only
 // while the box has the focus.
-void set_box_colours(QWidget* box) {
+void set_box_colours(QWidget* box)
+{
     QPalette p = box->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(group, QPalette::Base, Qt::white);
@@ -41,7 +42,8 @@ void set_box_colours(QWidget* box) {
 class ListRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setHeight(size.height() + 1);
         return size;
@@ -56,13 +58,15 @@ class DropDownListStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* data) const override {
+                  QStyleHintReturn* data) const override
+    {
         if (hint == QStyle::SH_ComboBox_Popup)
             return 0;
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                            const QWidget* widget) const override {
+                            const QWidget* widget) const override
+    {
         const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
         if (control != CC_ComboBox || !combo || combo->editable) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -87,7 +91,8 @@ class WrappingCaptionStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
-                      const QString& text, QPalette::ColorRole role) const override {
+                      const QString& text, QPalette::ColorRole role) const override
+    {
         QProxyStyle::drawItemText(painter, rect, flags | Qt::TextWordWrap, palette, enabled, text, role);
     }
 };
@@ -95,7 +100,8 @@ public:
 // One instance of each style for all widgets that use it, over the
 // application's own style.
 template <typename Style>
-QStyle* shared_style() {
+QStyle* shared_style()
+{
     static QPointer<Style> style;
     if (!style) {
         style = new Style(QApplication::style()->name());
@@ -106,7 +112,8 @@ QStyle* shared_style() {
 
 }  // namespace
 
-QString caption_without_mnemonics(const std::string& utf8) {
+QString caption_without_mnemonics(const std::string& utf8)
+{
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).replace(u'&', QStringLiteral("&&"));
 }
 
@@ -114,7 +121,8 @@ QString caption_without_mnemonics(const std::string& utf8) {
 
 EditBox::EditBox(WindowId window, const ComponentDescription& d, QWidget* parent)
     : FormComponent(window, d.name, parent), mode_(d.input_mode), has_spinner_(d.has_spinner),
-      spinner_min_(d.spinner_min), spinner_max_(d.spinner_max) {
+      spinner_min_(d.spinner_min), spinner_max_(d.spinner_max)
+{
     setReadOnly(mode_ == InputMode::read_only);
     if (mode_ == InputMode::read_only)
         caret_ = new ReadOnlyCaret(this);
@@ -132,12 +140,14 @@ EditBox::EditBox(WindowId window, const ComponentDescription& d, QWidget* parent
 
 // Qt signals once per edit that touched the text, also when the edit put
 // back the same text, and never for one that removed or inserted nothing.
-void EditBox::text_replaced() {
+void EditBox::text_replaced()
+{
     if (!write_in_progress_)
         raise(event_changed_or_clicked);
 }
 
-void EditBox::write_content(const QString& new_text) {
+void EditBox::write_content(const QString& new_text)
+{
     write_in_progress_ = true;
     setText(new_text);
     setCursorPosition(0);
@@ -147,7 +157,8 @@ void EditBox::write_content(const QString& new_text) {
 
 bool EditBox::filters_typing() const { return mode_ == InputMode::decimal || mode_ == InputMode::integer; }
 
-bool EditBox::typed_char_passes(QChar c) const {
+bool EditBox::typed_char_passes(QChar c) const
+{
     const char16_t u = c.unicode();
     if (u < 32 || u == 0x7F)  // control characters, and Delete, which is no character
         return true;
@@ -159,7 +170,8 @@ bool EditBox::typed_char_passes(QChar c) const {
     }
 }
 
-QString EditBox::filtered(const QString& typed) const {
+QString EditBox::filtered(const QString& typed) const
+{
     QString kept;
     for (QChar c : typed)
         if (typed_char_passes(c))
@@ -167,7 +179,8 @@ QString EditBox::filtered(const QString& typed) const {
     return kept;
 }
 
-void EditBox::keyPressEvent(QKeyEvent* event) {
+void EditBox::keyPressEvent(QKeyEvent* event)
+{
     const QString typed = event->text();
     // Ctrl alone (or with Shift) types nothing in a Qt box: such a key is a
     // shortcut. Whatever Qt does type is judged: a character with Alt or
@@ -203,7 +216,8 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
 // answers yes for every line edit, read-only ones too.
 bool EditBox::takes_input_method() const { return mode_ == InputMode::normal; }
 
-void EditBox::inputMethodEvent(QInputMethodEvent* event) {
+void EditBox::inputMethodEvent(QInputMethodEvent* event)
+{
     if (takes_input_method()) {
         long_line_.set_composing(!event->preeditString().isEmpty());
         QLineEdit::inputMethodEvent(event);
@@ -220,7 +234,8 @@ void EditBox::inputMethodEvent(QInputMethodEvent* event) {
             insert(QString(c));
 }
 
-void EditBox::focusOutEvent(QFocusEvent* event) {
+void EditBox::focusOutEvent(QFocusEvent* event)
+{
     // FormComponent's own override is passed over on purpose: the rewrite must come before the lost-focus event.
     if (!is_real_focus_change(event)) {
         QLineEdit::focusOutEvent(event);  // NOLINT(bugprone-parent-virtual-call): see above
@@ -234,7 +249,8 @@ void EditBox::focusOutEvent(QFocusEvent* event) {
     raise(event_lost_focus);
 }
 
-void EditBox::paintEvent(QPaintEvent* event) {
+void EditBox::paintEvent(QPaintEvent* event)
+{
     if (!long_line_.active()) {
         QLineEdit::paintEvent(event);
         long_line_.qt_painted();
@@ -253,33 +269,39 @@ void EditBox::paintEvent(QPaintEvent* event) {
     long_line_.paint(painter, panel, contents, [this] { return cursorRect().x() + 5; });
 }
 
-void EditBox::pass_to_qt(QMouseEvent* event, const std::function<void(QMouseEvent*)>& qt_handler) {
+void EditBox::pass_to_qt(QMouseEvent* event, const std::function<void(QMouseEvent*)>& qt_handler)
+{
     QMouseEvent moved = long_line_.to_qt(*event);
     moved.setTimestamp(event->timestamp());
     qt_handler(&moved);
     event->setAccepted(moved.isAccepted());
 }
 
-void EditBox::mousePressEvent(QMouseEvent* event) {
+void EditBox::mousePressEvent(QMouseEvent* event)
+{
     pass_to_qt(event, [this](QMouseEvent* moved) { QLineEdit::mousePressEvent(moved); });
 }
 
-void EditBox::mouseMoveEvent(QMouseEvent* event) {
+void EditBox::mouseMoveEvent(QMouseEvent* event)
+{
     pass_to_qt(event, [this](QMouseEvent* moved) { QLineEdit::mouseMoveEvent(moved); });
 }
 
-void EditBox::mouseReleaseEvent(QMouseEvent* event) {
+void EditBox::mouseReleaseEvent(QMouseEvent* event)
+{
     pass_to_qt(event, [this](QMouseEvent* moved) { QLineEdit::mouseReleaseEvent(moved); });
 }
 
-void EditBox::mouseDoubleClickEvent(QMouseEvent* event) {
+void EditBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
     pass_to_qt(event, [this](QMouseEvent* moved) { QLineEdit::mouseDoubleClickEvent(moved); });
 }
 
 // Input methods get the caret where this box draws it, and only the text
 // near the caret: the whole of a long text would cross to them on every
 // change.
-QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const
+{
     if (query == Qt::ImEnabled)
         return takes_input_method();
     QVariant answer = QLineEdit::inputMethodQuery(query);
@@ -300,7 +322,8 @@ QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
     }
 }
 
-void EditBox::rewrite_as_integer(int noted_position) {
+void EditBox::rewrite_as_integer(int noted_position)
+{
     const QString old_text = text();
     const std::string old_bytes = qstring_to_gbk(old_text);
     const std::string new_bytes = rewritten_integer_text(old_bytes);
@@ -312,7 +335,8 @@ void EditBox::rewrite_as_integer(int noted_position) {
     setCursorPosition(static_cast<int>(std::min(noted_bytes, text().size())));
 }
 
-void EditBox::spinner_step(bool up) {
+void EditBox::spinner_step(bool up)
+{
     if (!isEnabled() || !isVisible())
         return;
     const std::string next = spinner_step_text(qstring_to_gbk(text()), up, spinner_min_, spinner_max_);
@@ -321,7 +345,8 @@ void EditBox::spinner_step(bool up) {
     setFocus(Qt::OtherFocusReason);
 }
 
-void EditBox::attach_spinner() {
+void EditBox::attach_spinner()
+{
     if (has_spinner_ && !spinner_)
         spinner_ = new SpinnerArrows(this);
 }
@@ -329,7 +354,8 @@ void EditBox::attach_spinner() {
 // --- MultiLineEditBox ----------------------------------------------------------
 
 MultiLineEditBox::MultiLineEditBox(WindowId window, const ComponentDescription& d, QWidget* parent)
-    : FormComponent(window, d.name, parent) {
+    : FormComponent(window, d.name, parent)
+{
     if (d.input_mode == InputMode::read_only) {
         setReadOnly(true);
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -352,13 +378,15 @@ MultiLineEditBox::MultiLineEditBox(WindowId window, const ComponentDescription& 
     connect(this, &QPlainTextEdit::textChanged, this, &MultiLineEditBox::text_replaced);
 }
 
-QVariant MultiLineEditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+QVariant MultiLineEditBox::inputMethodQuery(Qt::InputMethodQuery query) const
+{
     if (query == Qt::ImEnabled && isReadOnly())
         return false;
     return QPlainTextEdit::inputMethodQuery(query);
 }
 
-void MultiLineEditBox::inputMethodEvent(QInputMethodEvent* event) {
+void MultiLineEditBox::inputMethodEvent(QInputMethodEvent* event)
+{
     if (isReadOnly()) {
         event->accept();  // a read-only box takes no committed text either
         return;
@@ -366,16 +394,19 @@ void MultiLineEditBox::inputMethodEvent(QInputMethodEvent* event) {
     QPlainTextEdit::inputMethodEvent(event);
 }
 
-QString MultiLineEditBox::content() const {
+QString MultiLineEditBox::content() const
+{
     return document()->toRawText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
 }
 
-void MultiLineEditBox::text_replaced() {
+void MultiLineEditBox::text_replaced()
+{
     if (!write_in_progress_)
         raise(event_changed_or_clicked);
 }
 
-void MultiLineEditBox::write_content(const QString& new_text) {
+void MultiLineEditBox::write_content(const QString& new_text)
+{
     write_in_progress_ = true;
     QString lines = new_text;
     setPlainText(lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -388,7 +419,8 @@ void MultiLineEditBox::wheelEvent(QWheelEvent* event) { event->ignore(); }
 // --- SpinnerArrows ---------------------------------------------------------------
 
 SpinnerArrows::SpinnerArrows(EditBox* box)
-    : QWidget(box->parentWidget()), box_(box), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+    : QWidget(box->parentWidget()), box_(box), up_(new QToolButton(this)), down_(new QToolButton(this))
+{
     setObjectName(box->objectName() + QStringLiteral("_spinner"));
     setFocusPolicy(Qt::NoFocus);
     for (QToolButton* arrow : {up_, down_}) {
@@ -406,7 +438,8 @@ SpinnerArrows::SpinnerArrows(EditBox* box)
     follow_box();
 }
 
-bool SpinnerArrows::eventFilter(QObject* watched, QEvent* event) {
+bool SpinnerArrows::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == box_) {
         switch (event->type()) {
         case QEvent::Move:
@@ -421,7 +454,8 @@ bool SpinnerArrows::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void SpinnerArrows::follow_box() {
+void SpinnerArrows::follow_box()
+{
     if (parentWidget() != box_->parentWidget())
         setParent(box_->parentWidget());
     const QRect r = box_->geometry();
@@ -435,11 +469,13 @@ void SpinnerArrows::follow_box() {
 // --- GroupBox ----------------------------------------------------------------------
 
 GroupBox::GroupBox(const ComponentDescription& d, QWidget* parent)
-    : QGroupBox(caption_without_mnemonics(d.text), parent) {
+    : QGroupBox(caption_without_mnemonics(d.text), parent)
+{
     setAlignment(Qt::AlignLeft);
 }
 
-void GroupBox::paintEvent(QPaintEvent*) {
+void GroupBox::paintEvent(QPaintEvent*)
+{
     constexpr int caption_indent = 8;
     constexpr int caption_gap = 2;  // between the caption and the ends of the line beside it
     QPainter painter(this);
@@ -458,13 +494,15 @@ void GroupBox::paintEvent(QPaintEvent*) {
 // --- CheckBox, ComboBox, Button ----------------------------------------------------
 
 CheckBox::CheckBox(WindowId window, const ComponentDescription& d, QWidget* parent)
-    : FormComponent(window, d.name, caption_without_mnemonics(d.text), parent) {
+    : FormComponent(window, d.name, caption_without_mnemonics(d.text), parent)
+{
     setChecked(d.checked);
     connect(this, &QCheckBox::clicked, this, [this] { raise(event_changed_or_clicked); });
 }
 
 ComboBox::ComboBox(WindowId window, const ComponentDescription& d, QWidget* parent)
-    : FormComponent(window, d.name, parent) {
+    : FormComponent(window, d.name, parent)
+{
     setEditable(false);
     setStyle(shared_style<DropDownListStyle>());
     QPalette p = palette();
@@ -484,7 +522,8 @@ ComboBox::ComboBox(WindowId window, const ComponentDescription& d, QWidget* pare
 }
 
 Button::Button(WindowId window, const ComponentDescription& d, QWidget* parent)
-    : FormComponent(window, d.name, caption_without_mnemonics(d.text), parent) {
+    : FormComponent(window, d.name, caption_without_mnemonics(d.text), parent)
+{
     setAutoDefault(false);  // Enter never presses it
     setDefault(false);
     setStyle(shared_style<WrappingCaptionStyle>());

@@ -34,16 +34,20 @@ class FormComponent : public QtWidget {
 public:
     template <typename... Args>
     FormComponent(WindowId window, std::string name, Args&&... args)
-        : QtWidget(std::forward<Args>(args)...), window_(window), name_(std::move(name)) {}
+        : QtWidget(std::forward<Args>(args)...), window_(window), name_(std::move(name))
+    {
+    }
 
 protected:
     void raise(int event_number) { raise_component_event(window_, name_, event_number); }
-    void focusInEvent(QFocusEvent* event) override {
+    void focusInEvent(QFocusEvent* event) override
+    {
         QtWidget::focusInEvent(event);
         if (is_real_focus_change(event))
             raise(event_got_focus);
     }
-    void focusOutEvent(QFocusEvent* event) override {
+    void focusOutEvent(QFocusEvent* event) override
+    {
         QtWidget::focusOutEvent(event);
         if (is_real_focus_change(event))
             raise(event_lost_focus);

@@ -15,7 +15,8 @@ std::string quoted(const std::string& utf8_name) { return '"' + gbk_of(utf8_name
 }  // namespace
 
 std::string compose_error_report(const WindowTable& table, std::string_view gbk_message, std::int32_t code,
-                                 WindowId window, std::int32_t component) {
+                                 WindowId window, std::int32_t component)
+{
     std::string location;
     location += line_break;
     location += format_int(window) + ", " + format_int(component);

@@ -23,7 +23,7 @@ std::string compose_error_report(const WindowTable& table, std::string_view gbk_
 
 // Shows the report in a message box owned by no window, waits for its
 // dismissal, drops the exit routines and ends the program with status -1.
-[[noreturn]] void report_runtime_error(std::string_view gbk_message, std::int32_t code,
-                                       WindowId window, std::int32_t component);
+[[noreturn]] void report_runtime_error(std::string_view gbk_message, std::int32_t code, WindowId window,
+                                       std::int32_t component);
 
 }  // namespace rt

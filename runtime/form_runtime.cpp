@@ -30,12 +30,14 @@ QApplication* own_application = nullptr;
 
 bool is_on_screen(const QPointer<FormWindow>& w) { return w && w->isVisible(); }
 
-bool any_window_on_screen() {
+bool any_window_on_screen()
+{
     const auto& built = run_state().built_windows;
     return std::any_of(built.begin(), built.end(), [](const auto& entry) { return is_on_screen(entry.second); });
 }
 
-void handle_waiting_messages() {
+void handle_waiting_messages()
+{
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -55,7 +57,8 @@ constexpr Access writing{"未载入欲访问窗口组件所在的窗口", "修�
                          "修改组件属性时发现指定窗口尚未载入", "修改组件属性时发现组件没有该属性"};
 
 const BuiltComponent& component_for(const Access& access, WindowId window, std::string_view name,
-                                    ComponentKind expected_kind) {
+                                    ComponentKind expected_kind)
+{
     auto& s = run_state();
     auto table_entry = s.window_table.find(window);
     if (table_entry == s.window_table.end())
@@ -64,9 +67,8 @@ const BuiltComponent& component_for(const Access& access, WindowId window, std::
     if (!description)
         report_runtime_error(gbk_of(access.component_missing), 0, window, -1);
     auto built = s.built_windows.find(window);
-    const BuiltComponent* component = built == s.built_windows.end() || !built->second
-                                          ? nullptr
-                                          : built->second->find(name);
+    const BuiltComponent* component =
+        built == s.built_windows.end() || !built->second ? nullptr : built->second->find(name);
     if (!component)
         report_runtime_error(gbk_of(access.not_on_screen), 0, window, description->id);
     if (description->kind != expected_kind)
@@ -77,7 +79,8 @@ const BuiltComponent& component_for(const Access& access, WindowId window, std::
 // A binding that names a handler the program lacks is a fault of the
 // description: reported at start-up, not left to do nothing.
 Handler handler_named(std::span<const HandlerEntry> handlers, const EventBinding& binding,
-                      const WindowDescription& window) {
+                      const WindowDescription& window)
+{
     for (const HandlerEntry& entry : handlers)
         if (entry.name == binding.handler_name && entry.handler)
             return entry.handler;
@@ -86,7 +89,8 @@ Handler handler_named(std::span<const HandlerEntry> handlers, const EventBinding
                          component ? component->id : -1);
 }
 
-ComponentKind kind_of(Property property) {
+ComponentKind kind_of(Property property)
+{
     switch (property) {
     case Property::content: return ComponentKind::edit_box;
     case Property::current_item_text: return ComponentKind::combo_box;
@@ -97,14 +101,16 @@ ComponentKind kind_of(Property property) {
 
 }  // namespace
 
-RunState& run_state() {
+RunState& run_state()
+{
     static RunState state;
     return state;
 }
 
 // --- Process -------------------------------------------------------------------
 
-void run_process(int argc, char** argv, int (*program_entry)()) {
+void run_process(int argc, char** argv, int (*program_entry)())
+{
     static int application_argc = argc;
     own_application = new QApplication(application_argc, argv);
     // The runtime itself decides when the loop ends: once no window is left.
@@ -115,7 +121,8 @@ void run_process(int argc, char** argv, int (*program_entry)()) {
 
 // --- Start-up, loop and ending ---------------------------------------------------
 
-void init_runtime(std::string_view description_resource, std::span<const HandlerEntry> handlers) {
+void init_runtime(std::string_view description_resource, std::span<const HandlerEntry> handlers)
+{
     auto& s = run_state();
     init_text_heap();
     s.ui_thread = std::this_thread::get_id();
@@ -137,22 +144,25 @@ void init_runtime(std::string_view description_resource, std::span<const Handler
         QDir::setCurrent(QCoreApplication::applicationDirPath());
 }
 
-void set_floating_point_mode() {
+void set_floating_point_mode()
+{
     // x87: 64-bit significand, round to nearest, all six exceptions masked.
-    fpu_control_t x87 = _FPU_EXTENDED | _FPU_RC_NEAREST | _FPU_MASK_IM | _FPU_MASK_DM | _FPU_MASK_ZM |
-                        _FPU_MASK_OM | _FPU_MASK_UM | _FPU_MASK_PM;
+    fpu_control_t x87 = _FPU_EXTENDED | _FPU_RC_NEAREST | _FPU_MASK_IM | _FPU_MASK_DM | _FPU_MASK_ZM | _FPU_MASK_OM |
+                        _FPU_MASK_UM | _FPU_MASK_PM;
     _FPU_SETCW(x87);
     // SSE likewise: round to nearest, all masked, no flush of denormals.
     _mm_setcsr(_MM_MASK_MASK | _MM_ROUND_NEAREST);
 }
 
-void register_exit_routine(void (*routine)()) {
+void register_exit_routine(void (*routine)())
+{
     auto& routines = run_state().exit_routines;
     if (std::find(routines.begin(), routines.end(), routine) == routines.end())
         routines.push_back(routine);
 }
 
-void load_start_window(WindowId window) {
+void load_start_window(WindowId window)
+{
     auto& s = run_state();
     auto entry = s.window_table.find(window);
     const auto built = s.built_windows.find(window);
@@ -173,7 +183,8 @@ void load_start_window(WindowId window) {
     }
 }
 
-void run_message_loop() {
+void run_message_loop()
+{
     auto& s = run_state();
     s.loop_started = true;
     if (!any_window_on_screen())
@@ -183,7 +194,8 @@ void run_message_loop() {
     s.loop_running = false;
 }
 
-void window_destroyed(WindowId id) {
+void window_destroyed(WindowId id)
+{
     auto& s = run_state();
     s.built_windows.erase(id);
     // While a report is shown, only its dismissal ends the process.
@@ -191,7 +203,8 @@ void window_destroyed(WindowId id) {
         QCoreApplication::exit(0);
 }
 
-void end_program(int exit_status) {
+void end_program(int exit_status)
+{
     auto& s = run_state();
     ++s.suppression_count;
     const auto routines = std::move(s.exit_routines);
@@ -212,8 +225,8 @@ void end_program(int exit_status) {
 
 // --- Failures ---------------------------------------------------------------------
 
-void report_runtime_error(std::string_view gbk_message, std::int32_t code, WindowId window,
-                          std::int32_t component) {
+void report_runtime_error(std::string_view gbk_message, std::int32_t code, WindowId window, std::int32_t component)
+{
     auto& s = run_state();
     if (s.reporting)  // a failure while the report itself is composed or shown
         std::_Exit(-1);
@@ -241,7 +254,8 @@ void report_runtime_error(std::string_view gbk_message, std::int32_t code, Windo
 
 // --- Properties and events ------------------------------------------------------------
 
-Text read_property(WindowId window, std::string_view component, Property property) {
+Text read_property(WindowId window, std::string_view component, Property property)
+{
     if (property == Property::checked)
         return read_checked(window, component) ? Text::copy_of("1") : Text();
     const BuiltComponent& c = component_for(reading, window, component, kind_of(property));
@@ -253,12 +267,14 @@ Text read_property(WindowId window, std::string_view component, Property propert
     return Text::copy_of(qstring_to_gbk(value));
 }
 
-bool read_checked(WindowId window, std::string_view component) {
+bool read_checked(WindowId window, std::string_view component)
+{
     const BuiltComponent& c = component_for(reading, window, component, ComponentKind::check_box);
     return static_cast<CheckBox*>(c.widget)->isChecked();
 }
 
-void write_property(WindowId window, std::string_view component, Property property, std::string_view gbk_text) {
+void write_property(WindowId window, std::string_view component, Property property, std::string_view gbk_text)
+{
     if (property != Property::content) {
         // Only an edit box's content is written from code.
         const BuiltComponent& c = component_for(writing, window, component, kind_of(property));
@@ -270,7 +286,8 @@ void write_property(WindowId window, std::string_view component, Property proper
     c.content_box->write_content(gbk_to_qstring(bytes));
 }
 
-Handler find_event_handler(WindowId window, std::string_view component, int event_number) {
+Handler find_event_handler(WindowId window, std::string_view component, int event_number)
+{
     auto& s = run_state();
     if (s.suppression_count > 0)
         return nullptr;
@@ -283,7 +300,8 @@ Handler find_event_handler(WindowId window, std::string_view component, int even
     return nullptr;
 }
 
-void raise_event(WindowId window, std::string_view component, int event_number) {
+void raise_event(WindowId window, std::string_view component, int event_number)
+{
     auto& s = run_state();
     if (s.suppression_count > 0)
         return;
@@ -302,7 +320,8 @@ void raise_event(WindowId window, std::string_view component, int event_number) 
     handler();
 }
 
-void raise_component_event(WindowId window, const std::string& component, int event_number) {
+void raise_component_event(WindowId window, const std::string& component, int event_number)
+{
     auto& s = run_state();
     auto built = s.built_windows.find(window);
     if (built == s.built_windows.end() || !built->second)

@@ -56,8 +56,7 @@ enum class Property { content, current_item_text, checked };
 // Reads the window description (a Qt resource path such as ":/x/window.desc")
 // into the window table and ties each binding to the handler of that name; a
 // binding whose handler the program lacks is reported.
-void init_runtime(std::string_view description_resource,
-                  std::span<const HandlerEntry> handlers);
+void init_runtime(std::string_view description_resource, std::span<const HandlerEntry> handlers);
 // Extended precision, round to nearest, every exception masked (x87 and SSE).
 void set_floating_point_mode();
 void register_exit_routine(void (*routine)());
@@ -68,7 +67,6 @@ void run_message_loop();
 Text read_property(WindowId window, std::string_view component, Property property);
 bool read_checked(WindowId window, std::string_view component);
 // Returns once the component's content-changed handler, if any, has run.
-void write_property(WindowId window, std::string_view component, Property property,
-                    std::string_view gbk_text);
+void write_property(WindowId window, std::string_view component, Property property, std::string_view gbk_text);
 
 }  // namespace rt

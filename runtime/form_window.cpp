@@ -23,7 +23,8 @@ QString utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_c
 // 9 pt at 96 dpi: the size every caption of the layout was drawn for.
 constexpr int gui_font_pixels = 12;
 
-QWidget* create_component(WindowId window, const ComponentDescription& d, QWidget* parent) {
+QWidget* create_component(WindowId window, const ComponentDescription& d, QWidget* parent)
+{
     switch (d.kind) {
     case ComponentKind::label: {
         auto* label = new QLabel(utf8(d.text), parent);
@@ -46,7 +47,8 @@ QWidget* create_component(WindowId window, const ComponentDescription& d, QWidge
 
 // The label or check box that names a box on the window: the nearest one
 // left of it on its row (same parent, overlapping it vertically).
-const ComponentDescription* naming_caption(const WindowDescription& d, const ComponentDescription& box) {
+const ComponentDescription* naming_caption(const WindowDescription& d, const ComponentDescription& box)
+{
     const ComponentDescription* nearest = nullptr;
     for (const auto& c : d.components) {
         if ((c.kind != ComponentKind::label && c.kind != ComponentKind::check_box) || c.parent != box.parent)
@@ -63,7 +65,8 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         auto* window = qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window());
@@ -85,8 +88,8 @@ protected:
         }
         // Arrow keys move no focus; Qt's buttons and check boxes would, and
         // do nothing else with them.
-        const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                           key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+        const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||
+                           key->key() == Qt::Key_Down;
         if (arrow && qobject_cast<QAbstractButton*>(watched))
             return true;
         return false;
@@ -95,7 +98,8 @@ protected:
 
 }  // namespace
 
-QPoint centred_position(QSize screen, QSize outer) {
+QPoint centred_position(QSize screen, QSize outer)
+{
     // Truncating division: a screen smaller than the window gives a negative position.
     return {(screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2};
 }
@@ -103,7 +107,8 @@ QPoint centred_position(QSize screen, QSize outer) {
 FormWindow::FormWindow(const WindowDescription& d)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      id_(d.id), outer_size_(d.width, d.height) {
+      id_(d.id), outer_size_(d.width, d.height)
+{
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(utf8(d.name));
     setAccessibleName(utf8(d.name));
@@ -120,7 +125,8 @@ FormWindow::FormWindow(const WindowDescription& d)
     frame_watch_ = std::make_unique<FrameExtentsWatch>(this, [this] { hold_outer_size(); });
 }
 
-void FormWindow::centre_on_screen() {
+void FormWindow::centre_on_screen()
+{
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
     const QPoint frame_position = centred_position(screen.size(), outer_size_);
     if (windowHandle() && windowHandle()->handle())
@@ -131,7 +137,8 @@ void FormWindow::centre_on_screen() {
 
 FormWindow::~FormWindow() { window_destroyed(id_); }
 
-bool FormWindow::build_components(const WindowDescription& d) {
+bool FormWindow::build_components(const WindowDescription& d)
+{
     // Created in reverse description order, all on the window at first.
     for (auto it = d.components.rbegin(); it != d.components.rend(); ++it) {
         QWidget* w = create_component(id_, *it, this);
@@ -187,7 +194,8 @@ bool FormWindow::build_components(const WindowDescription& d) {
     return true;
 }
 
-void FormWindow::name_for_screen_readers(const WindowDescription& d) {
+void FormWindow::name_for_screen_readers(const WindowDescription& d)
+{
     for (const auto& c : d.components) {
         QWidget* w = find(c.name)->widget;
         if (c.kind != ComponentKind::edit_box && c.kind != ComponentKind::combo_box) {
@@ -206,12 +214,14 @@ void FormWindow::name_for_screen_readers(const WindowDescription& d) {
     }
 }
 
-const BuiltComponent* FormWindow::find(std::string_view name) const {
+const BuiltComponent* FormWindow::find(std::string_view name) const
+{
     auto it = components_.find(name);
     return it == components_.end() ? nullptr : &it->second;
 }
 
-void FormWindow::move_focus(bool forward) {
+void FormWindow::move_focus(bool forward)
+{
     std::vector<QWidget*> steps;
     for (QWidget* w : tab_order_)
         if (w->isVisible() && w->isEnabled())
@@ -229,14 +239,15 @@ void FormWindow::move_focus(bool forward) {
     steps[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
-void FormWindow::hold_outer_size() {
+void FormWindow::hold_outer_size()
+{
     if (isMinimized())
         return;
     const QRect outer = frameGeometry();
-    const X11Frame frame = x11_frame(this).value_or(X11Frame{
-        QMargins(geometry().x() - outer.x(), geometry().y() - outer.y(), outer.right() - geometry().right(),
-                 outer.bottom() - geometry().bottom()),
-        geometry()});
+    const X11Frame frame = x11_frame(this).value_or(
+        X11Frame{QMargins(geometry().x() - outer.x(), geometry().y() - outer.y(), outer.right() - geometry().right(),
+                          outer.bottom() - geometry().bottom()),
+                 geometry()});
     const QMargins& e = frame.extents;
     const QSize client = outer_size_ - QSize(e.left() + e.right(), e.top() + e.bottom());
     if (!client.isValid())
@@ -265,12 +276,11 @@ void FormWindow::hold_outer_size() {
     });
 }
 
-bool FormWindow::event(QEvent* event) {
+bool FormWindow::event(QEvent* event)
+{
     const bool result = QWidget::event(event);
     switch (event->type()) {
-    case QEvent::Show:
-        QTimer::singleShot(0, this, &FormWindow::hold_outer_size);
-        [[fallthrough]];
+    case QEvent::Show: QTimer::singleShot(0, this, &FormWindow::hold_outer_size); [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange: hold_outer_size(); break;
@@ -279,7 +289,8 @@ bool FormWindow::event(QEvent* event) {
     return result;
 }
 
-void install_window_keys() {
+void install_window_keys()
+{
     static WindowKeys* keys = nullptr;
     if (!keys) {
         keys = new WindowKeys(qApp);

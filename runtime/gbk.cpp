@@ -18,7 +18,8 @@ const auto not_open = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-i
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
+    ~Converter()
+    {
         if (cd_ != not_open)
             iconv_close(cd_);
     }
@@ -28,7 +29,8 @@ public:
     // Converts as much of [in, in + size) as it can, appending to out.
     // Returns the number of bytes consumed; stops at the first byte sequence
     // the target or source cannot take.
-    std::size_t convert(const char* in, std::size_t size, std::string& out) const {
+    std::size_t convert(const char* in, std::size_t size, std::string& out) const
+    {
         if (cd_ == not_open)
             return 0;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -50,28 +52,37 @@ private:
     iconv_t cd_;
 };
 
-const Converter& utf8_to_gbk() {
+const Converter& utf8_to_gbk()
+{
     static const Converter c("GBK", "UTF-8");
     return c;
 }
-const Converter& utf8_to_gb18030() {
+const Converter& utf8_to_gb18030()
+{
     static const Converter c("GB18030", "UTF-8");
     return c;
 }
-const Converter& gbk_to_utf8() {
+const Converter& gbk_to_utf8()
+{
     static const Converter c("UTF-8", "GBK");
     return c;
 }
-const Converter& gb18030_to_utf8() {
+const Converter& gb18030_to_utf8()
+{
     static const Converter c("UTF-8", "GB18030");
     return c;
 }
 
-std::size_t utf8_sequence_length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
+std::size_t utf8_sequence_length(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
     return 1;
 }
 
@@ -82,12 +93,11 @@ constexpr char32_t first_tag = 0xE0000;
 constexpr char32_t last_tag = 0xE007F;
 constexpr std::uint32_t linear_of_u10000 = 189000;
 
-bool is_tag(char32_t code) {
-    return code >= first_tag && code <= last_tag;
-}
+bool is_tag(char32_t code) { return code >= first_tag && code <= last_tag; }
 
 // Where the next tag character starts in the UTF-8 [pos, size), or size.
-std::size_t next_tag(const QByteArray& utf8, std::size_t pos, std::size_t size) {
+std::size_t next_tag(const QByteArray& utf8, std::size_t pos, std::size_t size)
+{
     const auto* u = reinterpret_cast<const unsigned char*>(utf8.constData());
     for (; pos + 3 < size; ++pos)
         if (u[pos] == 0xF3 && u[pos + 1] == 0xA0 && (u[pos + 2] & 0xFE) == 0x80)
@@ -95,7 +105,8 @@ std::size_t next_tag(const QByteArray& utf8, std::size_t pos, std::size_t size) 
     return size;
 }
 
-void append_tag_in_gb18030(const char* utf8, std::string& out) {
+void append_tag_in_gb18030(const char* utf8, std::string& out)
+{
     const auto* u = reinterpret_cast<const unsigned char*>(utf8);
     const char32_t code = first_tag | char32_t(u[2] & 0x01) << 6 | char32_t(u[3] & 0x3F);
     std::uint32_t linear = linear_of_u10000 + (code - 0x10000);
@@ -110,22 +121,26 @@ void append_tag_in_gb18030(const char* utf8, std::string& out) {
 
 // The four bytes read as a GB18030 four-byte form beyond 16 bits; 0 when
 // they are none. The first two bytes are known to be lead and digit.
-char32_t four_byte_code(const char* gbk) {
+char32_t four_byte_code(const char* gbk)
+{
     const auto* b = reinterpret_cast<const unsigned char*>(gbk);
     if (b[2] < 0x81 || b[2] > 0xFE || b[3] < 0x30 || b[3] > 0x39)
         return 0;
-    const std::uint32_t linear = ((std::uint32_t(b[0] - 0x81) * 10 + (b[1] - 0x30)) * 126 + (b[2] - 0x81)) * 10 + (b[3] - 0x30);
+    const std::uint32_t linear =
+        ((std::uint32_t(b[0] - 0x81) * 10 + (b[1] - 0x30)) * 126 + (b[2] - 0x81)) * 10 + (b[3] - 0x30);
     return linear < linear_of_u10000 ? 0 : char32_t(0x10000 + (linear - linear_of_u10000));
 }
 
-void append_tag_in_utf8(char32_t code, std::string& out) {
+void append_tag_in_utf8(char32_t code, std::string& out)
+{
     out += {static_cast<char>(0xF0 | (code >> 18)), static_cast<char>(0x80 | ((code >> 12) & 0x3F)),
             static_cast<char>(0x80 | ((code >> 6) & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
 }
 
 }  // namespace
 
-std::string qstring_to_gbk(const QString& text) {
+std::string qstring_to_gbk(const QString& text)
+{
     // ASCII is the same in GBK: no round trip through UTF-8 and iconv.
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
         const QByteArray ascii = text.toLatin1();
@@ -155,7 +170,8 @@ std::string qstring_to_gbk(const QString& text) {
     return out;
 }
 
-QString gbk_to_qstring(std::string_view gbk) {
+QString gbk_to_qstring(std::string_view gbk)
+{
     if (std::all_of(gbk.begin(), gbk.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
         return QString::fromLatin1(gbk.data(), static_cast<qsizetype>(gbk.size()));
     std::string utf8;
@@ -190,7 +206,8 @@ QString gbk_to_qstring(std::string_view gbk) {
     return from_utf8(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
-std::string gbk_of(std::string_view utf8) {
+std::string gbk_of(std::string_view utf8)
+{
     return qstring_to_gbk(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 

@@ -17,7 +17,8 @@ constexpr int horizontal_margin = 2;
 constexpr int vertical_margin = 1;
 
 // The characters QLineEdit shows as spaces, so that no box glyph appears.
-QString as_displayed(QString text) {
+QString as_displayed(QString text)
+{
     for (QChar& c : text) {
         const char16_t u = c.unicode();
         if ((u < 0x20 && u != 0x09) || u == QChar::LineSeparator || u == QChar::ParagraphSeparator ||
@@ -29,7 +30,8 @@ QString as_displayed(QString text) {
 
 }  // namespace
 
-LongLineView::LongLineView(QLineEdit* box) : box_(box) {
+LongLineView::LongLineView(QLineEdit* box) : box_(box)
+{
     QObject::connect(&blink_, &QTimer::timeout, box, [this] { blink(); });
     QObject::connect(box, &QLineEdit::cursorPositionChanged, box, [this] { caret_moved(); });
     QObject::connect(box, &QLineEdit::selectionChanged, box, [this] { caret_moved(); });
@@ -41,7 +43,8 @@ bool LongLineView::active() const { return !composing_ && box_->text().size() >=
 // QLineEdit repaints only around the caret when it moves or blinks, and it
 // puts that area where its own scroll would show the caret: this view
 // repaints the whole box itself, and blinks its own caret.
-void LongLineView::caret_moved() {
+void LongLineView::caret_moved()
+{
     qt_caret_x_.reset();
     if (!active()) {
         blink_.stop();
@@ -51,14 +54,16 @@ void LongLineView::caret_moved() {
     box_->update();
 }
 
-void LongLineView::start_blink() {
+void LongLineView::start_blink()
+{
     caret_on_ = true;
     const int flash = QApplication::cursorFlashTime();
     if (flash > 0 && box_->hasFocus())
         blink_.start(flash / 2);
 }
 
-void LongLineView::blink() {
+void LongLineView::blink()
+{
     if (!active() || !box_->hasFocus()) {
         blink_.stop();
         caret_on_ = true;
@@ -69,7 +74,8 @@ void LongLineView::blink() {
 }
 
 void LongLineView::paint(QPainter& painter, const QStyleOptionFrame& panel, const QRect& contents,
-                         const std::function<int()>& qt_caret_x) {
+                         const std::function<int()>& qt_caret_x)
+{
     if (!qt_caret_x_)
         qt_caret_x_ = qt_caret_x();
     if (!blink_.isActive() && box_->hasFocus())
@@ -104,8 +110,7 @@ void LongLineView::paint(QPainter& painter, const QStyleOptionFrame& panel, cons
         top = contents.y() + vertical_margin;
     else if (box_->alignment() & Qt::AlignBottom)
         top = contents.y() + contents.height() - line_height - vertical_margin;
-    const QRect line_rect(contents.x() + horizontal_margin, top, contents.width() - 2 * horizontal_margin,
-                          line_height);
+    const QRect line_rect(contents.x() + horizontal_margin, top, contents.width() - 2 * horizontal_margin, line_height);
 
     // QLineEdit's scrolling rule, with positions measured from its own
     // scroll: the caret stays inside, and a known end of the text stays at
@@ -155,11 +160,11 @@ void LongLineView::paint(QPainter& painter, const QStyleOptionFrame& panel, cons
 
 // The pointer stays where it is on the screen; only its place in the box
 // moves.
-QMouseEvent LongLineView::to_qt(const QMouseEvent& event) const {
+QMouseEvent LongLineView::to_qt(const QMouseEvent& event) const
+{
     const QPointF shift(offset_, 0);
-    return QMouseEvent(event.type(), event.position() + shift, event.scenePosition() + shift,
-                       event.globalPosition(), event.button(), event.buttons(), event.modifiers(),
-                       event.pointingDevice());
+    return QMouseEvent(event.type(), event.position() + shift, event.scenePosition() + shift, event.globalPosition(),
+                       event.button(), event.buttons(), event.modifiers(), event.pointingDevice());
 }
 
 }  // namespace rt

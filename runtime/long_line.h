@@ -33,7 +33,8 @@ public:
     bool active() const;
     void set_composing(bool composing) { composing_ = composing; }
     // QLineEdit has just drawn the box: its own scroll is the one shown.
-    void qt_painted() {
+    void qt_painted()
+    {
         offset_ = 0;
         qt_caret_x_.reset();
     }

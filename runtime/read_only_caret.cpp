@@ -11,13 +11,15 @@
 
 namespace rt {
 
-ReadOnlyCaret::ReadOnlyCaret(QLineEdit* box) : QObject(box), box_(box) {
+ReadOnlyCaret::ReadOnlyCaret(QLineEdit* box) : QObject(box), box_(box)
+{
     box_->installEventFilter(this);
     connect(box_, &QLineEdit::cursorPositionChanged, this, &ReadOnlyCaret::restart);
     connect(box_, &QLineEdit::selectionChanged, this, &ReadOnlyCaret::restart);
 }
 
-void ReadOnlyCaret::restart() {
+void ReadOnlyCaret::restart()
+{
     blink_.stop();
     if (!box_->hasFocus())
         return;
@@ -29,13 +31,15 @@ void ReadOnlyCaret::restart() {
     box_->update();
 }
 
-void ReadOnlyCaret::stop() {
+void ReadOnlyCaret::stop()
+{
     blink_.stop();
     shown_ = false;
     box_->update();
 }
 
-bool ReadOnlyCaret::eventFilter(QObject* watched, QEvent* event) {
+bool ReadOnlyCaret::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == box_) {
         if (event->type() == QEvent::FocusIn)
             restart();
@@ -45,7 +49,8 @@ bool ReadOnlyCaret::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void ReadOnlyCaret::timerEvent(QTimerEvent* event) {
+void ReadOnlyCaret::timerEvent(QTimerEvent* event)
+{
     if (event->timerId() != blink_.timerId()) {
         QObject::timerEvent(event);
         return;
@@ -54,7 +59,8 @@ void ReadOnlyCaret::timerEvent(QTimerEvent* event) {
     box_->update();
 }
 
-void ReadOnlyCaret::paint(QPainter& painter) const {
+void ReadOnlyCaret::paint(QPainter& painter) const
+{
     if (!shown_ || !box_->hasFocus())
         return;
     // Like an editable box, no caret beside a selection unless the style

@@ -15,7 +15,8 @@ namespace rt::test {
 namespace {
 
 // A report in a test process would wait for a click forever.
-void watch_for_reports() {
+void watch_for_reports()
+{
     static QTimer* timer = nullptr;
     if (timer)
         return;
@@ -34,7 +35,8 @@ void watch_for_reports() {
 
 }  // namespace
 
-void destroy_windows() {
+void destroy_windows()
+{
     auto& s = run_state();
     for (auto& [id, window] : std::map(s.built_windows))
         delete window.data();
@@ -42,8 +44,8 @@ void destroy_windows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QWidget* rebuild_window(std::string_view description_resource, std::span<const HandlerEntry> handlers,
-                        WindowId window) {
+QWidget* rebuild_window(std::string_view description_resource, std::span<const HandlerEntry> handlers, WindowId window)
+{
     watch_for_reports();
     destroy_windows();
     run_state().reset();
@@ -59,20 +61,23 @@ QWidget* rebuild_window(std::string_view description_resource, std::span<const H
     return w;
 }
 
-QWidget* window_widget(WindowId window) {
+QWidget* window_widget(WindowId window)
+{
     auto& built = run_state().built_windows;
     auto it = built.find(window);
     return it == built.end() ? nullptr : it->second.data();
 }
 
-QWidget* component(WindowId window, std::string_view name) {
+QWidget* component(WindowId window, std::string_view name)
+{
     QWidget* w = window_widget(window);
     if (!w)
         return nullptr;
     return w->findChild<QWidget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
-void run_queued_events() {
+void run_queued_events()
+{
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
@@ -81,7 +86,8 @@ int event_suppression_count() { return run_state().suppression_count; }
 
 std::size_t exit_routine_count() { return run_state().exit_routines.size(); }
 
-std::span<QWidget* const> tab_order(WindowId window) {
+std::span<QWidget* const> tab_order(WindowId window)
+{
     auto& built = run_state().built_windows;
     auto it = built.find(window);
     if (it == built.end() || !it->second)

@@ -31,8 +31,7 @@
 
 namespace rt::test {
 
-QWidget* rebuild_window(std::string_view description_resource, std::span<const HandlerEntry> handlers,
-                        WindowId window);
+QWidget* rebuild_window(std::string_view description_resource, std::span<const HandlerEntry> handlers, WindowId window);
 // Destroys every built window (the quit request is never issued in tests).
 void destroy_windows();
 
@@ -40,7 +39,8 @@ QWidget* window_widget(WindowId window);
 // The QWidget of a component (or of a spinner arrow) by its name; nullptr if none.
 QWidget* component(WindowId window, std::string_view name);
 template <typename T>
-T* component_as(WindowId window, std::string_view name) {
+T* component_as(WindowId window, std::string_view name)
+{
     return qobject_cast<T*>(component(window, name));
 }
 

@@ -5,7 +5,8 @@
 namespace rt {
 namespace {
 
-std::vector<std::string_view> split(std::string_view line, char separator) {
+std::vector<std::string_view> split(std::string_view line, char separator)
+{
     std::vector<std::string_view> fields;
     std::size_t start = 0;
     for (;;) {
@@ -20,14 +21,16 @@ std::vector<std::string_view> split(std::string_view line, char separator) {
 }
 
 template <typename Int>
-bool parse_int(std::string_view text, Int& value) {
+bool parse_int(std::string_view text, Int& value)
+{
     if (text.empty())
         return false;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
-std::optional<std::string> unescape(std::string_view text) {
+std::optional<std::string> unescape(std::string_view text)
+{
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -48,26 +51,40 @@ std::optional<std::string> unescape(std::string_view text) {
     return out;
 }
 
-std::optional<ComponentKind> kind_of(std::string_view name) {
-    if (name == "标签") return ComponentKind::label;
-    if (name == "编辑框") return ComponentKind::edit_box;
-    if (name == "选择框") return ComponentKind::check_box;
-    if (name == "组合框") return ComponentKind::combo_box;
-    if (name == "分组框") return ComponentKind::group_box;
-    if (name == "按钮") return ComponentKind::button;
+std::optional<ComponentKind> kind_of(std::string_view name)
+{
+    if (name == "标签")
+        return ComponentKind::label;
+    if (name == "编辑框")
+        return ComponentKind::edit_box;
+    if (name == "选择框")
+        return ComponentKind::check_box;
+    if (name == "组合框")
+        return ComponentKind::combo_box;
+    if (name == "分组框")
+        return ComponentKind::group_box;
+    if (name == "按钮")
+        return ComponentKind::button;
     return std::nullopt;
 }
 
-bool apply_setting(ComponentDescription& c, std::string_view setting) {
+bool apply_setting(ComponentDescription& c, std::string_view setting)
+{
     const std::size_t eq = setting.find('=');
     const std::string_view key = setting.substr(0, eq);
     const std::string_view value = eq == std::string_view::npos ? std::string_view{} : setting.substr(eq + 1);
-    if (key == "readonly") c.input_mode = InputMode::read_only;
-    else if (key == "decimal") c.input_mode = InputMode::decimal;
-    else if (key == "integer") c.input_mode = InputMode::integer;
-    else if (key == "multiline") c.multiline = true;
-    else if (key == "thin_border") c.thin_border = true;
-    else if (key == "checked") c.checked = true;
+    if (key == "readonly")
+        c.input_mode = InputMode::read_only;
+    else if (key == "decimal")
+        c.input_mode = InputMode::decimal;
+    else if (key == "integer")
+        c.input_mode = InputMode::integer;
+    else if (key == "multiline")
+        c.multiline = true;
+    else if (key == "thin_border")
+        c.thin_border = true;
+    else if (key == "checked")
+        c.checked = true;
     else if (key == "spinner") {
         const std::size_t colon = value.find(':');
         if (colon == std::string_view::npos || !parse_int(value.substr(0, colon), c.spinner_min) ||
@@ -77,27 +94,30 @@ bool apply_setting(ComponentDescription& c, std::string_view setting) {
     } else if (key == "items") {
         for (std::string_view item : split(value, '|')) {
             auto text = unescape(item);
-            if (!text) return false;
+            if (!text)
+                return false;
             c.items.push_back(*text);
         }
     } else if (key == "current") {
-        if (!parse_int(value, c.current_item)) return false;
+        if (!parse_int(value, c.current_item))
+            return false;
     } else if (key == "list_height") {
-        if (!parse_int(value, c.list_height)) return false;
+        if (!parse_int(value, c.list_height))
+            return false;
     } else {
         return false;
     }
     return true;
 }
 
-bool parse_component(const std::vector<std::string_view>& f, ComponentDescription& c) {
+bool parse_component(const std::vector<std::string_view>& f, ComponentDescription& c)
+{
     if (f.size() != 12)
         return false;
     auto kind = kind_of(f[2]);
     auto text = unescape(f[11]);
-    if (!parse_int(f[1], c.id) || !kind || f[3].empty() || !parse_int(f[5], c.left) ||
-        !parse_int(f[6], c.top) || !parse_int(f[7], c.width) || !parse_int(f[8], c.height) ||
-        (f[9] != "yes" && f[9] != "no") || !text)
+    if (!parse_int(f[1], c.id) || !kind || f[3].empty() || !parse_int(f[5], c.left) || !parse_int(f[6], c.top) ||
+        !parse_int(f[7], c.width) || !parse_int(f[8], c.height) || (f[9] != "yes" && f[9] != "no") || !text)
         return false;
     c.kind = *kind;
     c.name = f[3];
@@ -114,21 +134,24 @@ bool parse_component(const std::vector<std::string_view>& f, ComponentDescriptio
 
 }  // namespace
 
-const ComponentDescription* WindowDescription::find_component(std::string_view component_name) const {
+const ComponentDescription* WindowDescription::find_component(std::string_view component_name) const
+{
     for (const auto& c : components)
         if (c.name == component_name)
             return &c;
     return nullptr;
 }
 
-const ComponentDescription* WindowDescription::find_component(std::int32_t component_id) const {
+const ComponentDescription* WindowDescription::find_component(std::int32_t component_id) const
+{
     for (const auto& c : components)
         if (c.id == component_id)
             return &c;
     return nullptr;
 }
 
-std::optional<WindowTable> parse_window_description(std::string_view text) {
+std::optional<WindowTable> parse_window_description(std::string_view text)
+{
     WindowTable table;
     WindowDescription* current = nullptr;
     for (std::string_view line : split(text, '\n')) {

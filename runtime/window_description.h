@@ -49,7 +49,7 @@ struct WindowDescription {
     std::string name;
     std::string caption;
     int left = 0, top = 0, width = 0, height = 0;
-    std::string icon;  // a Qt resource path, or empty
+    std::string icon;                              // a Qt resource path, or empty
     std::vector<ComponentDescription> components;  // description order
     std::vector<EventBinding> bindings;
 

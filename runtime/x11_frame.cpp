@@ -13,12 +13,14 @@
 namespace rt {
 namespace {
 
-xcb_connection_t* x11_connection() {
+xcb_connection_t* x11_connection()
+{
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t x11_atom(xcb_connection_t* c, const char* name) {
+xcb_atom_t x11_atom(xcb_connection_t* c, const char* name)
+{
     xcb_intern_atom_reply_t* reply =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
@@ -26,14 +28,16 @@ xcb_atom_t x11_atom(xcb_connection_t* c, const char* name) {
     return atom;
 }
 
-xcb_window_t root_of(xcb_connection_t* c) {
+xcb_window_t root_of(xcb_connection_t* c)
+{
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     return screen ? screen->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 }  // namespace
 
-std::optional<X11Frame> x11_frame(const QWidget* window) {
+std::optional<X11Frame> x11_frame(const QWidget* window)
+{
     xcb_connection_t* c = x11_connection();
     if (!c || !window->internalWinId())
         return std::nullopt;
@@ -62,7 +66,8 @@ std::optional<X11Frame> x11_frame(const QWidget* window) {
     return result;
 }
 
-bool x11_move_client(const QWidget* window, QPoint position, QSize size) {
+bool x11_move_client(const QWidget* window, QPoint position, QSize size)
+{
     xcb_connection_t* c = x11_connection();
     if (!c || !window->internalWinId())
         return false;
@@ -88,7 +93,8 @@ bool x11_move_client(const QWidget* window, QPoint position, QSize size) {
 }
 
 FrameExtentsWatch::FrameExtentsWatch(QWidget* window, std::function<void()> changed)
-    : window_(window), changed_(std::move(changed)) {
+    : window_(window), changed_(std::move(changed))
+{
     if (xcb_connection_t* c = x11_connection()) {
         extents_atom_ = x11_atom(c, "_NET_FRAME_EXTENTS");
         QCoreApplication::instance()->installNativeEventFilter(this);
@@ -97,7 +103,8 @@ FrameExtentsWatch::FrameExtentsWatch(QWidget* window, std::function<void()> chan
 
 FrameExtentsWatch::~FrameExtentsWatch() = default;
 
-bool FrameExtentsWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+bool FrameExtentsWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+{
     if (type != "xcb_generic_event_t" || extents_atom_ == XCB_ATOM_NONE)
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);

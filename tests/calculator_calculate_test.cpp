@@ -10,8 +10,7 @@
 
 namespace {
 
-const char* const result_boxes[] = {"编辑框7",  "编辑框8",  "编辑框9", "编辑框10",
-                                    "编辑框11", "编辑框12", "编辑框13"};
+const char* const result_boxes[] = {"编辑框7", "编辑框8", "编辑框9", "编辑框10", "编辑框11", "编辑框12", "编辑框13"};
 
 QStringList result_texts()
 {
@@ -27,10 +26,7 @@ QStringList cumulative_texts()
             calc_window::text("编辑框_附加扣除累计")};
 }
 
-std::uint32_t bits(float x)
-{
-    return std::bit_cast<std::uint32_t>(x);
-}
+std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 
 }  // namespace
 
@@ -65,16 +61,15 @@ void CalculateTest::defaults_at_period_data()
     QTest::addColumn<QStringList>("cumulative");
     QTest::addColumn<std::uint32_t>("cumulative_tax_bits");
 
-    QTest::newRow("period 1 -> 119.97")
-        << 1 << QStringList{"3999", "0.03", "0", "119.97", "0", "119.97", "8879.03"}
-        << QStringList{"9999", "1000", "0"} << bits(119.96999359130859375f);
+    QTest::newRow("period 1 -> 119.97") << 1 << QStringList{"3999", "0.03", "0", "119.97", "0", "119.97", "8879.03"}
+                                        << QStringList{"9999", "1000", "0"} << bits(119.96999359130859375f);
     // The general path: withheld is the cumulative tax of the periods before.
     QTest::newRow("period 10 -> withheld 1079.73")
         << 10 << QStringList{"39990", "0.1", "2520", "1479", "1079.73", "399.27", "8599.73"}
         << QStringList{"99990", "10000", "0"} << bits(1479.0f);
-    QTest::newRow("period 12 -> 2278.8")
-        << 12 << QStringList{"47988", "0.1", "2520", "2278.8", "1878.9", "399.9", "8599.1"}
-        << QStringList{"119988", "12000", "0"} << bits(2278.800048828125f);
+    QTest::newRow("period 12 -> 2278.8") << 12
+                                         << QStringList{"47988", "0.1", "2520", "2278.8", "1878.9", "399.9", "8599.1"}
+                                         << QStringList{"119988", "12000", "0"} << bits(2278.800048828125f);
 }
 
 void CalculateTest::defaults_at_period()
@@ -103,12 +98,13 @@ void CalculateTest::space_bar_calculates_and_enter_does_not()
     QCOMPARE(result_texts(), before);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QCOMPARE(result_texts(),
-             (QStringList{"47988", "0.1", "2520", "2278.8", "1878.9", "399.9", "8599.1"}));
+    QCOMPARE(result_texts(), (QStringList{"47988", "0.1", "2520", "2278.8", "1878.9", "399.9", "8599.1"}));
 }
 
 void CalculateTest::bracket_bounds_data()
 {
+    // One row a line: the formatter would put each text of a row on a line of its own.
+    // clang-format off
     QTest::addColumn<QString>("wage");
     QTest::addColumn<QString>("taxable_income");
     QTest::addColumn<QString>("rate");
@@ -129,6 +125,7 @@ void CalculateTest::bracket_bounds_data()
         << "85000" << "960000" << "0.35" << "85920" << "250080" << 250080.0f;
     QTest::newRow("85001 -> 960012 at 45%")
         << "85001" << "960012" << "0.45" << "181920" << "250085" << 250085.390625f;
+    // clang-format on
 }
 
 void CalculateTest::bracket_bounds()
@@ -154,6 +151,8 @@ void CalculateTest::bracket_bounds()
 
 void CalculateTest::non_positive_taxable_income_shows_no_minus_zero_data()
 {
+    // One row a line: the formatter would put each text of a row on a line of its own.
+    // clang-format off
     QTest::addColumn<QString>("wage");
     QTest::addColumn<QString>("insurance");
     QTest::addColumn<int>("period");
@@ -168,6 +167,7 @@ void CalculateTest::non_positive_taxable_income_shows_no_minus_zero_data()
     QTest::newRow("3000 at 4 -> taxable -12000, net 2000")
         << "3000" << "1000" << 4 << QStringList{"-12000", "0", "0", "0", "0", "0", "2000"}
         << bits(-0.0f);
+    // clang-format on
 }
 
 void CalculateTest::non_positive_taxable_income_shows_no_minus_zero()
@@ -197,12 +197,10 @@ void CalculateTest::check_box_decides_cumulative_deduction_data()
     QTest::addColumn<std::uint32_t>("cumulative_tax_bits");
 
     QTest::newRow("checked -> 3000 enters")
-        << false << "3000"
-        << QStringList{"8997", "0.03", "0", "269.91", "179.94", "89.97", "8909.03"}
+        << false << "3000" << QStringList{"8997", "0.03", "0", "269.91", "179.94", "89.97", "8909.03"}
         << bits(269.910003662109375f);
     QTest::newRow("unchecked -> 1000 enters as typed")
-        << true << "1000"
-        << QStringList{"10997", "0.03", "0", "329.91", "209.94", "119.97", "8879.03"}
+        << true << "1000" << QStringList{"10997", "0.03", "0", "329.91", "209.94", "119.97", "8879.03"}
         << bits(329.910003662109375f);
 }
 
@@ -245,8 +243,7 @@ void CalculateTest::insurance_share_with_fraction_and_rerendered_field()
 
     calc_window::click("按钮2");
 
-    QCOMPARE(result_texts(),
-             (QStringList{"8337.66", "0.03", "0", "250.13", "166.753", "83.3766", "7695.84"}));
+    QCOMPARE(result_texts(), (QStringList{"8337.66", "0.03", "0", "250.13", "166.753", "83.3766", "7695.84"}));
     QCOMPARE(cumulative_texts(), (QStringList{"29997", "6659.34", "0"}));
 }
 
@@ -289,6 +286,8 @@ void CalculateTest::second_click_shows_same_texts()
 
 void CalculateTest::rounding_points_data()
 {
+    // One row a line: the formatter would put each text of a row on a line of its own.
+    // clang-format off
     QTest::addColumn<QString>("share_wage");
     QTest::addColumn<QString>("percentage");
     QTest::addColumn<QString>("share");
@@ -368,6 +367,7 @@ void CalculateTest::rounding_points_data()
         << "5000" << "0" << false << 12
         << QStringList{"-1.#INF", "0", "0", "1.#QNAN", "1.#QNAN", "1.#QNAN", "1.#QNAN"}
         << QStringList{"2.57698e+010", "1.#INF", "0"};
+    // clang-format on
 }
 
 void CalculateTest::rounding_points()

@@ -13,15 +13,9 @@
 
 namespace {
 
-std::uint32_t bits(float x)
-{
-    return std::bit_cast<std::uint32_t>(x);
-}
+std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 
-float from_bits(std::uint32_t b)
-{
-    return std::bit_cast<float>(b);
-}
+float from_bits(std::uint32_t b) { return std::bit_cast<float>(b); }
 
 constexpr std::uint32_t default_nan_bits = 0xFFC00000u;  // sign set, quiet
 
@@ -68,8 +62,7 @@ void ComputationTest::stored_rates_and_deductions()
     // Each exact value is a single, so the double literal holds it exactly.
     QCOMPARE(static_cast<double>(bracket_table[row].rate), exact_rate);
     QCOMPARE(bits(bracket_table[row].quick_deduction), bits(quick_deduction));
-    QCOMPARE(std::bit_cast<std::uint64_t>(bracket_tolerance),
-             std::bit_cast<std::uint64_t>(0x1.ad7f29abcaf48p-24));
+    QCOMPARE(std::bit_cast<std::uint64_t>(bracket_tolerance), std::bit_cast<std::uint64_t>(0x1.ad7f29abcaf48p-24));
 }
 
 void ComputationTest::bracket_selection_data()
@@ -121,12 +114,9 @@ void ComputationTest::non_finite_taxable_income_flows_through_data()
 
     const QString huge(40, QLatin1Char('9'));
     const float inf = std::numeric_limits<float>::infinity();
-    QTest::newRow("+inf -> row 7, tax +inf")
-        << huge << "0" << bits(inf) << bracket_table[7].rate << bits(inf);
-    QTest::newRow("-inf -> row 0, tax NaN")
-        << "-" + huge << "0" << bits(-inf) << 0.0f << default_nan_bits;
-    QTest::newRow("inf - inf -> NaN, row 0, tax NaN")
-        << huge << huge << default_nan_bits << 0.0f << default_nan_bits;
+    QTest::newRow("+inf -> row 7, tax +inf") << huge << "0" << bits(inf) << bracket_table[7].rate << bits(inf);
+    QTest::newRow("-inf -> row 0, tax NaN") << "-" + huge << "0" << bits(-inf) << 0.0f << default_nan_bits;
+    QTest::newRow("inf - inf -> NaN, row 0, tax NaN") << huge << huge << default_nan_bits << 0.0f << default_nan_bits;
 }
 
 void ComputationTest::non_finite_taxable_income_flows_through()
@@ -140,8 +130,7 @@ void ComputationTest::non_finite_taxable_income_flows_through()
     // Only the focused box keeps a long row of digits (leaving a box cuts it
     // to 32 bits), so the share is written the way the percentage handler
     // writes it and the wage is pasted and left in place.
-    rt::write_property(calculator_window, "编辑框_五险一金", rt::Property::content,
-                       insurance.toLatin1().toStdString());
+    rt::write_property(calculator_window, "编辑框_五险一金", rt::Property::content, insurance.toLatin1().toStdString());
     calc_window::paste_into("编辑框_月薪", wage);
     compute_cumulative_tax(12);
 
@@ -158,12 +147,9 @@ void ComputationTest::period_count_is_taken_as_it_comes_data()
     QTest::addColumn<float>("taxable_income");
 
     // Deduction 1000, checked: N x 1000 is written and read back.
-    QTest::newRow("0 -> taxable 0, all fields 0")
-        << 0 << QStringList{"0", "0", "0"} << 0.0f;
-    QTest::newRow("-1 -> negative fields, taxable -2999")
-        << -1 << QStringList{"-9999", "-1000", "-1000"} << -2999.0f;
-    QTest::newRow("13 -> beyond the list, 129987")
-        << 13 << QStringList{"129987", "13000", "13000"} << 38987.0f;
+    QTest::newRow("0 -> taxable 0, all fields 0") << 0 << QStringList{"0", "0", "0"} << 0.0f;
+    QTest::newRow("-1 -> negative fields, taxable -2999") << -1 << QStringList{"-9999", "-1000", "-1000"} << -2999.0f;
+    QTest::newRow("13 -> beyond the list, 129987") << 13 << QStringList{"129987", "13000", "13000"} << 38987.0f;
 }
 
 void ComputationTest::period_count_is_taken_as_it_comes()

@@ -61,6 +61,8 @@ private slots:
 
 void CumulativeTest::monthly_refresh_uses_double_product_data()
 {
+    // One row a line: the formatter would put each text of a row on a line of its own.
+    // clang-format off
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("period");
@@ -75,6 +77,7 @@ void CumulativeTest::monthly_refresh_uses_double_product_data()
     QTest::newRow("wage empty at 5 -> 0") << "编辑框_月薪" << "" << 5 << "0";
     QTest::newRow("insurance 1200 at 3 -> 3600") << "编辑框_五险一金" << "1200" << 3 << "3600";
     QTest::newRow("insurance empty at 12 -> 0") << "编辑框_五险一金" << "" << 12 << "0";
+    // clang-format on
 }
 
 void CumulativeTest::monthly_refresh_uses_double_product()
@@ -94,6 +97,8 @@ void CumulativeTest::monthly_refresh_uses_double_product()
 
 void CumulativeTest::pasted_amount_shows_its_double_product_data()
 {
+    // One row a line: the formatter would put each text of a row on a line of its own.
+    // clang-format off
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("field");
@@ -107,6 +112,7 @@ void CumulativeTest::pasted_amount_shows_its_double_product_data()
     // digits first, it ends in 5 at the 14th and rounds up.
     QTest::newRow("insurance 0.004711 -> 0.004710999783129")
         << "编辑框_五险一金" << "0.004711" << "0.004710999783129";
+    // clang-format on
 }
 
 void CumulativeTest::pasted_amount_shows_its_double_product()
@@ -140,6 +146,8 @@ void CumulativeTest::long_row_of_digits_gives_infinite_amount()
 
 void CumulativeTest::same_text_put_back_refreshes_data()
 {
+    // One row a line: the formatter would put each text of a row on a line of its own.
+    // clang-format off
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("retype_last");
     QTest::addColumn<QString>("watched");
@@ -157,6 +165,7 @@ void CumulativeTest::same_text_put_back_refreshes_data()
         << "编辑框_社保比例" << false << "编辑框_五险一金" << "1000" << "2219.78";
     QTest::newRow("percentage's last 2 typed over itself -> field 1200 to 2219.78")
         << "编辑框_社保比例" << true << "编辑框_五险一金累计" << "1200" << "2219.78";
+    // clang-format on
 }
 
 void CumulativeTest::same_text_put_back_refreshes()
@@ -199,6 +208,8 @@ void CumulativeTest::small_share_shows_thirteen_digits_after_period_change()
 
 void CumulativeTest::deduction_field_data()
 {
+    // One row a line: the formatter would put each text of a row on a line of its own.
+    // clang-format off
     QTest::addColumn<bool>("checked");
     QTest::addColumn<int>("period");
     QTest::addColumn<bool>("pasted");
@@ -222,6 +233,7 @@ void CumulativeTest::deduction_field_data()
         << true << 12 << true << QString::fromUtf8("１２０００") << "144000";
     QTest::newRow("checked 12元 at 3 -> 36") << true << 3 << true << QString::fromUtf8("12元") << "36";
     QTest::newRow("checked empty -> 0") << true << 3 << false << "" << "0";
+    // clang-format on
 }
 
 void CumulativeTest::deduction_field()
@@ -293,6 +305,8 @@ void CumulativeTest::period_change_refreshes_all_three_fields()
 
 void CumulativeTest::percentage_sets_share_data()
 {
+    // One row a line: the formatter would put each text of a row on a line of its own.
+    // clang-format off
     QTest::addColumn<QString>("wage");
     QTest::addColumn<QString>("percentage");
     QTest::addColumn<int>("period");
@@ -323,6 +337,7 @@ void CumulativeTest::percentage_sets_share_data()
     // The quotient is rounded to double and then to single; formed in
     // single precision it would show 134.987.
     QTest::newRow("9999 x 1.35 -> 134.986") << "9999" << "1.35" << 1 << "134.986" << "134.986";
+    // clang-format on
 }
 
 void CumulativeTest::percentage_sets_share()
@@ -361,6 +376,8 @@ void CumulativeTest::nested_insurance_handler_runs_inside_share_write()
 
 void CumulativeTest::spinner_step_data()
 {
+    // One row a line: the formatter would put each text of a row on a line of its own.
+    // clang-format off
     QTest::addColumn<bool>("up");
     QTest::addColumn<int>("period");
     QTest::addColumn<QString>("percentage");
@@ -371,6 +388,7 @@ void CumulativeTest::spinner_step_data()
     QTest::newRow("up at 3 -> 23, 6899.31") << true << 3 << "23" << "2299.77" << "6899.31";
     QTest::newRow("down at 1 -> 21, 2099.79") << false << 1 << "21" << "2099.79" << "2099.79";
     QTest::newRow("down at 3 -> 21, 6299.37") << false << 3 << "21" << "2099.79" << "6299.37";
+    // clang-format on
 }
 
 void CumulativeTest::spinner_step()

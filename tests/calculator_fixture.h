@@ -43,10 +43,7 @@ inline void rebuild()
 }
 
 // What the box shows.
-inline QString text(const char* box)
-{
-    return qobject_cast<QLineEdit*>(widget(box))->text();
-}
+inline QString text(const char* box) { return qobject_cast<QLineEdit*>(widget(box))->text(); }
 
 inline void click(const char* name)
 {
@@ -96,10 +93,7 @@ inline void focus_by_tab(const char* name)
         qFatal("Tab never reached %s", name);
 }
 
-inline QComboBox* period_list()
-{
-    return qobject_cast<QComboBox*>(widget("组合框_纳税期数"));
-}
+inline QComboBox* period_list() { return qobject_cast<QComboBox*>(widget("组合框_纳税期数")); }
 
 inline QAbstractItemView* open_period_list()
 {
@@ -112,10 +106,7 @@ inline QAbstractItemView* open_period_list()
 }
 
 // Lets the queued item-selected event run, as the event loop would.
-inline void finish_choice()
-{
-    rt::test::run_queued_events();
-}
+inline void finish_choice() { rt::test::run_queued_events(); }
 
 // Opens the list with F4, walks to the item with the arrow keys and confirms
 // it with Enter.

@@ -41,13 +41,11 @@ struct ExactDigits {
 ExactDigits exact_digits(double magnitude)
 {
     char buf[800];
-    const auto end = std::to_chars(buf, buf + sizeof buf, magnitude,
-                                   std::chars_format::scientific, 770).ptr;
+    const auto end = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 770).ptr;
     const std::string text(buf, end);
     const auto e_pos = text.find('e');
     ExactDigits d{text.substr(0, 1) + text.substr(2, e_pos - 2), 0};
-    std::from_chars(text.data() + e_pos + (text[e_pos + 1] == '+' ? 2 : 1),
-                    text.data() + text.size(), d.exponent);
+    std::from_chars(text.data() + e_pos + (text[e_pos + 1] == '+' ? 2 : 1), text.data() + text.size(), d.exponent);
     return d;
 }
 
@@ -74,8 +72,7 @@ void round_half_up(std::string& digits, int& exponent, std::size_t count)
 
 std::string scientific_text(bool negative, const std::string& digits, int exponent)
 {
-    return (negative ? "-" : "") + digits.substr(0, 1) + "." + digits.substr(1) + "e"
-        + std::to_string(exponent);
+    return (negative ? "-" : "") + digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
 }
 
 // A single's six-digit value as a plain decimal text.
@@ -102,7 +99,7 @@ double parse_double(std::string_view text)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 class ConversionsTest : public QObject {
     Q_OBJECT
@@ -166,8 +163,7 @@ void ConversionsTest::fullwidthMapping()
     QFETCH(int, lead);
     QFETCH(int, trail);
     QFETCH(int, ascii);
-    const auto mapped = map_fullwidth_char(static_cast<unsigned char>(lead),
-                                           static_cast<unsigned char>(trail));
+    const auto mapped = map_fullwidth_char(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
     QCOMPARE(mapped.has_value(), ascii >= 0);
     if (mapped)
         QCOMPARE(int(static_cast<unsigned char>(*mapped)), ascii);
@@ -192,17 +188,27 @@ void ConversionsTest::normalize_data()
     QTest::newRow("full-width 12000 -> 12000")
         << QByteArray("\xA3\xB1\xA3\xB2\xA3\xB0\xA3\xB0\xA3\xB0") << QByteArray("12000");
     QTest::newRow("full-width -8 -> -8") << QByteArray("\xA3\xAD\xA3\xB8") << QByteArray("-8");
-    QTest::newRow("ideographic space stays a space")
-        << QByteArray("\xA1\xA1\xA3\xB4") << QByteArray(" 4");
-    QTest::newRow("yen 5 -> $5") << QByteArray("\xA3\xA4" "5") << QByteArray("$5");
+    QTest::newRow("ideographic space stays a space") << QByteArray("\xA1\xA1\xA3\xB4") << QByteArray(" 4");
+    QTest::newRow("yen 5 -> $5") << QByteArray("\xA3\xA4"
+                                               "5")
+                                 << QByteArray("$5");
     QTest::newRow("ideograph kept whole") << QByteArray("5000\xD4\xAA") << QByteArray("5000\xD4\xAA");
     QTest::newRow("lone lead byte at the end dropped") << QByteArray("5\xA3") << QByteArray("5");
-    QTest::newRow("lead byte takes an ASCII trail")
-        << QByteArray("\xA3" "12") << QByteArray("\xA3" "12");
-    QTest::newRow("a high trail byte belongs to its lead, not to the next pair")
-        << QByteArray("\x81\xA3\xA3\xB1") << QByteArray("\x81\xA3" "1");
-    QTest::newRow("text ends at NUL") << QByteArray("12\0" "34", 5) << QByteArray("12");
-    QTest::newRow("lead byte before NUL dropped") << QByteArray("7\xA3\0" "1", 4) << QByteArray("7");
+    QTest::newRow("lead byte takes an ASCII trail") << QByteArray("\xA3"
+                                                                  "12")
+                                                    << QByteArray("\xA3"
+                                                                  "12");
+    QTest::newRow("a high trail byte belongs to its lead, not to the next pair") << QByteArray("\x81\xA3\xA3\xB1")
+                                                                                 << QByteArray("\x81\xA3"
+                                                                                               "1");
+    QTest::newRow("text ends at NUL") << QByteArray("12\0"
+                                                    "34",
+                                                    5)
+                                      << QByteArray("12");
+    QTest::newRow("lead byte before NUL dropped") << QByteArray("7\xA3\0"
+                                                                "1",
+                                                                4)
+                                                  << QByteArray("7");
 }
 
 void ConversionsTest::normalize()
@@ -232,11 +238,12 @@ void ConversionsTest::toInteger_data()
     QTest::newRow("12e+ -> 12") << QByteArray("12e+") << 12;
     QTest::newRow("0x1A -> 0") << QByteArray("0x1A") << 0;
     QTest::newRow("1,000 -> 1") << QByteArray("1,000") << 1;
-    QTest::newRow("full-width 12000 -> 12000")
-        << QByteArray("\xA3\xB1\xA3\xB2\xA3\xB0\xA3\xB0\xA3\xB0") << 12000;
+    QTest::newRow("full-width 12000 -> 12000") << QByteArray("\xA3\xB1\xA3\xB2\xA3\xB0\xA3\xB0\xA3\xB0") << 12000;
     QTest::newRow("full-width -8 -> -8") << QByteArray("\xA3\xAD\xA3\xB8") << -8;
     QTest::newRow("ideographic space 4 -> 4") << QByteArray("\xA1\xA1\xA3\xB4") << 4;
-    QTest::newRow("yen 5 -> 0") << QByteArray("\xA3\xA4" "5") << 0;
+    QTest::newRow("yen 5 -> 0") << QByteArray("\xA3\xA4"
+                                              "5")
+                                << 0;
     QTest::newRow("1e39 -> 1") << QByteArray("1e39") << 1;
     QTest::newRow("1e-50 -> 1") << QByteArray("1e-50") << 1;
     QTest::newRow("16777217 -> 16777217") << QByteArray("16777217") << 16777217;
@@ -296,7 +303,9 @@ void ConversionsTest::toFloat_data()
     QTest::newRow("ideographic space 4 -> 4") << QByteArray("\xA1\xA1\xA3\xB4") << bits_of(4.0f);
     QTest::newRow("full-width 1.5e2 -> 150")
         << QByteArray("\xA3\xB1\xA3\xAE\xA3\xB5\xA3\xE5\xA3\xB2") << bits_of(150.0f);
-    QTest::newRow("yen 5 -> +0") << QByteArray("\xA3\xA4" "5") << 0u;
+    QTest::newRow("yen 5 -> +0") << QByteArray("\xA3\xA4"
+                                               "5")
+                                 << 0u;
     QTest::newRow("2147483648 -> 2147483648") << QByteArray("2147483648") << bits_of(2147483648.0f);
     QTest::newRow("4294967297 -> 4294967296") << QByteArray("4294967297") << bits_of(4294967296.0f);
     QTest::newRow("16777217 -> 16777216 (tie, to even)") << QByteArray("16777217") << 0x4B800000u;
@@ -327,8 +336,7 @@ void ConversionsTest::toFloat_data()
     QTest::newRow("-1e-400 -> -0") << QByteArray("-1e-400") << 0x80000000u;
     QTest::newRow("0.0001e-99999999999999 -> +0") << QByteArray("0.0001e-99999999999999") << 0u;
     QTest::newRow("0e99999999999 -> +0") << QByteArray("0e99999999999") << 0u;
-    QTest::newRow("1000 leading zeros then 1e0 -> 1")
-        << QByteArray(1000, '0') + QByteArray("1e0") << bits_of(1.0f);
+    QTest::newRow("1000 leading zeros then 1e0 -> 1") << QByteArray(1000, '0') + QByteArray("1e0") << bits_of(1.0f);
     QTest::newRow("0.(400 zeros)1e400 -> 0.1")
         << QByteArray("0.") + QByteArray(400, '0') + QByteArray("1e400") << bits_of(0.1f);
     QTest::newRow("1.4e-45 -> smallest subnormal") << QByteArray("1.4e-45") << 1u;
@@ -356,14 +364,11 @@ void ConversionsTest::toFloatOfDouble_data()
     QTest::newRow("0.1 -> 0.100000001") << bits_of(0.1) << 0x3DCCCCCDu;
     QTest::newRow("6659.340087890625 -> 6659.33984375") << 0x40BA035710000000ull << 0x45D01AB8u;
     QTest::newRow("-0 -> -0") << bits_of(-0.0) << 0x80000000u;
-    QTest::newRow("largest single + under half a step -> largest single")
-        << 0x47EFFFFFEFFFFFFFull << 0x7F7FFFFFu;
+    QTest::newRow("largest single + under half a step -> largest single") << 0x47EFFFFFEFFFFFFFull << 0x7F7FFFFFu;
     QTest::newRow("largest single + half a step -> +inf") << 0x47EFFFFFF0000000ull << 0x7F800000u;
     QTest::newRow("-1e39 -> -inf") << bits_of(-1e39) << 0xFF800000u;
-    QTest::newRow("half the smallest subnormal -> +0 (tie, to even)")
-        << 0x3690000000000000ull << 0u;
-    QTest::newRow("just above half the smallest subnormal -> smallest")
-        << 0x3690000000000001ull << 1u;
+    QTest::newRow("half the smallest subnormal -> +0 (tie, to even)") << 0x3690000000000000ull << 0u;
+    QTest::newRow("just above half the smallest subnormal -> smallest") << 0x3690000000000001ull << 1u;
     QTest::newRow("-inf -> -inf") << 0xFFF0000000000000ull << 0xFF800000u;
     QTest::newRow("default NaN -> default NaN") << 0xFFF8000000000000ull << 0xFFC00000u;
 }
@@ -477,12 +482,9 @@ void ConversionsTest::doubleToText_data()
     QTest::newRow("119988 -> 119988") << 0x40FD4B4000000000ull << QByteArray("119988");
     QTest::newRow("3001.5 -> 3001.5") << 0x40A7730000000000ull << QByteArray("3001.5");
     QTest::newRow("1200000 -> 1200000") << 0x41324F8000000000ull << QByteArray("1200000");
-    QTest::newRow("6659.340087890625 -> 6659.340087891")
-        << 0x40BA035710000000ull << QByteArray("6659.340087891");
-    QTest::newRow("0.30000000447034836 -> 0.3000000044703")
-        << 0x3FD3333338000000ull << QByteArray("0.3000000044703");
-    QTest::newRow("3000.2999267578125 -> 3000.299926758")
-        << 0x40A7709990000000ull << QByteArray("3000.299926758");
+    QTest::newRow("6659.340087890625 -> 6659.340087891") << 0x40BA035710000000ull << QByteArray("6659.340087891");
+    QTest::newRow("0.30000000447034836 -> 0.3000000044703") << 0x3FD3333338000000ull << QByteArray("0.3000000044703");
+    QTest::newRow("3000.2999267578125 -> 3000.299926758") << 0x40A7709990000000ull << QByteArray("3000.299926758");
     QTest::newRow("11999999950848 -> 1.199999995085e+013")
         << 0x42A5D3EF78000000ull << QByteArray("1.199999995085e+013");
     QTest::newRow("9999999999999 -> 9999999999999") << 0x42A2309CE53FFE00ull << QByteArray("9999999999999");
@@ -495,8 +497,7 @@ void ConversionsTest::doubleToText_data()
     QTest::newRow("-2.5 -> -2.5") << 0xC004000000000000ull << QByteArray("-2.5");
     // Two roundings: 1.2345678901234999891... becomes 1.2345678901235 at 17
     // digits, which then rounds up at 13; one rounding would go down.
-    QTest::newRow("1.2345678901235 -> 1.234567890124")
-        << 0x3FF3C0CA428C5ABEull << QByteArray("1.234567890124");
+    QTest::newRow("1.2345678901235 -> 1.234567890124") << 0x3FF3C0CA428C5ABEull << QByteArray("1.234567890124");
     QTest::newRow("9999999999999.5 -> 1e+013") << 0x42A2309CE53FFF00ull << QByteArray("1e+013");
     QTest::newRow("-9999999999999.5 -> -1e+013") << 0xC2A2309CE53FFF00ull << QByteArray("-1e+013");
     // An exact tie at the 17th digit (18 digits ending in 5).
@@ -517,8 +518,7 @@ void ConversionsTest::doubleToText_data()
     QTest::newRow("-inf -> -1.#INF") << 0xFFF0000000000000ull << QByteArray("-1.#INF");
     QTest::newRow("default NaN -> -1.#IND") << 0xFFF8000000000000ull << QByteArray("-1.#IND");
     QTest::newRow("positive quiet NaN -> 1.#QNAN") << 0x7FF8000000000000ull << QByteArray("1.#QNAN");
-    QTest::newRow("negative NaN with payload -> -1.#QNAN")
-        << 0xFFF8000000000001ull << QByteArray("-1.#QNAN");
+    QTest::newRow("negative NaN with payload -> -1.#QNAN") << 0xFFF8000000000001ull << QByteArray("-1.#QNAN");
 }
 
 void ConversionsTest::doubleToText()
@@ -580,8 +580,8 @@ void ConversionsTest::singlesReadBackAsTheirSixDigitValue()
         const float x = float_from_bits(bits);
         const NumberText text = float_to_text(x);
         const std::string expected = six_digit_text(x);
-        const QByteArray message = QByteArray::number(bits, 16) + " -> " + bytes_of(text)
-            + ", expected " + expected.c_str();
+        const QByteArray message =
+            QByteArray::number(bits, 16) + " -> " + bytes_of(text) + ", expected " + expected.c_str();
         QVERIFY2(text.view() != "-0", message.constData());
         QVERIFY2((text.view().front() == '-') == (x < 0), message.constData());
         QVERIFY2(bits_of(to_float(text.view())) == bits_of(to_float(expected)), message.constData());
@@ -599,19 +599,15 @@ void ConversionsTest::doublesShowTheirThirteenDigitValue()
     for (int n = 0; n < 200000; ++n) {
         double x = 0;
         switch (n % 4) {
-        case 0:
-            x = double_from_bits(any_bits(random));
-            break;
+        case 0: x = double_from_bits(any_bits(random)); break;
         case 3:  // about 1e-12 to 1e18: either side of where integer digits end
-            x = double_from_bits((any_bits(random) & 0x800F'FFFF'FFFF'FFFFull)
-                                 | (quint64(std::uniform_int_distribution<int>(1023 - 40, 1023 + 60)(random)) << 52));
+            x = double_from_bits((any_bits(random) & 0x800F'FFFF'FFFF'FFFFull) |
+                                 (quint64(std::uniform_int_distribution<int>(1023 - 40, 1023 + 60)(random)) << 52));
             break;
         case 1:  // what the cumulative fields see: a single times a period count
             x = double(float_from_bits(static_cast<quint32>(any_bits(random)))) * period(random);
             break;
-        default:
-            x = double(tie_eighths(random) * 2 + 1) / 8;
-            break;
+        default: x = double(tie_eighths(random) * 2 + 1) / 8; break;
         }
         if (!std::isfinite(x))
             continue;

@@ -31,9 +31,8 @@ constexpr Spot period{"组合框_纳税期数", 24 + 336 + 28, 24 + 42 + 10};
 constexpr Spot cumulativeCheck{"选择框1", 24 + 240 + 20, 24 + 232 + 12};
 constexpr Spot calculate{"按钮2", 648 + 48, 376 + 28};
 constexpr Spot results[] = {
-    {"编辑框7", 712 + 36, 24 + 16},  {"编辑框8", 704 + 40, 80 + 16},
-    {"编辑框9", 944 + 48, 80 + 20},  {"编辑框10", 720 + 36, 152 + 16},
-    {"编辑框11", 712 + 36, 224 + 16}, {"编辑框12", 920 + 40, 224 + 16},
+    {"编辑框7", 712 + 36, 24 + 16},   {"编辑框8", 704 + 40, 80 + 16},   {"编辑框9", 944 + 48, 80 + 20},
+    {"编辑框10", 720 + 36, 152 + 16}, {"编辑框11", 712 + 36, 224 + 16}, {"编辑框12", 920 + 40, 224 + 16},
     {"编辑框13", 680 + 40, 288 + 16},
 };
 
@@ -58,29 +57,34 @@ class E2eProgramTest : public QObject {
     }
     bool click(const Spot& s)
     {
-        return tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                     QString::number(s.x), QString::number(s.y), QStringLiteral("click"),
-                     QStringLiteral("1")});
+        return tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(s.x),
+                     QString::number(s.y), QStringLiteral("click"), QStringLiteral("1")});
     }
-    bool key(const QString& keys) { return tool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), keys}); }
-    bool type(const QString& text) { return tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text}); }
+    bool key(const QString& keys)
+    {
+        return tool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), keys});
+    }
+    bool type(const QString& text)
+    {
+        return tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    }
 
     // Clicks into the box, selects all, copies, and reads the clipboard as the
     // program has just filled it. An empty box copies nothing, so the
     // clipboard is first given a sentinel that no box can hold.
     QString read(const Spot& s)
     {
-        QProcess::execute(QStringLiteral("sh"),
-                          {QStringLiteral("-c"),
-                           QStringLiteral("printf %s '%1' | DISPLAY=%2 xclip -selection clipboard -i "
-                                          ">/dev/null 2>&1")
-                               .arg(QString::fromLatin1(sentinel), x.display())});
+        QProcess::execute(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("printf %s '%1' | DISPLAY=%2 xclip -selection clipboard -i "
+                                                  ">/dev/null 2>&1")
+                                       .arg(QString::fromLatin1(sentinel), x.display())});
         if (!click(s) || !key(QStringLiteral("ctrl+a")) || !key(QStringLiteral("ctrl+c")))
             return QStringLiteral("<no input>");
         QDeadlineTimer deadline(5000);
         while (!deadline.hasExpired()) {
-            const auto r = x.run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
-                                                           QStringLiteral("clipboard")});
+            const auto r = x.run(QStringLiteral("xclip"),
+                                 {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
             if (r.exitCode == 0 && r.out != sentinel)
                 return QString::fromUtf8(r.out);
             QThread::msleep(50);
@@ -169,9 +173,8 @@ private slots:
 
         QVERIFY(click(calculate));
         const QStringList expected = {
-            QStringLiteral("30539.5"), QStringLiteral("0.03"),    QStringLiteral("0"),
-            QStringLiteral("916.186"), QStringLiteral("781.017"), QStringLiteral("135.17"),
-            QStringLiteral("9370.48"),
+            QStringLiteral("30539.5"), QStringLiteral("0.03"),   QStringLiteral("0"),       QStringLiteral("916.186"),
+            QStringLiteral("781.017"), QStringLiteral("135.17"), QStringLiteral("9370.48"),
         };
         for (int i = 0; i < 7; ++i)
             QCOMPARE(read(results[i]), expected[i]);
@@ -185,11 +188,10 @@ private slots:
         QVERIFY(x.outerGeometry(window, o));
         const QString shot = QDir::current().absoluteFilePath(QStringLiteral("e2e_pay_period.png"));
         QFile::remove(shot);
-        const auto imported = x.run(
-            QStringLiteral("import"),
-            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-             QStringLiteral("%1x%2+%3+%4").arg(o.width).arg(o.height).arg(o.x).arg(o.y),
-             QStringLiteral("+repage"), shot});
+        const auto imported =
+            x.run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                             QStringLiteral("%1x%2+%3+%4").arg(o.width).arg(o.height).arg(o.x).arg(o.y),
+                                             QStringLiteral("+repage"), shot});
         QVERIFY2(imported.exitCode == 0, imported.err.constData());
         QVERIFY(QFile::exists(shot));
         qInfo("screenshot: %s", qPrintable(shot));

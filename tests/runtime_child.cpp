@@ -22,12 +22,14 @@ namespace {
 constexpr rt::WindowId calculator_window = 1375797249;
 std::string scenario;
 
-void end_routine() {
+void end_routine()
+{
     std::printf("end routine ran\n");
     std::fflush(stdout);
 }
 
-void on_salary_changed() {
+void on_salary_changed()
+{
     std::printf("on_salary_changed ran\n");
     std::fflush(stdout);
     if (scenario == "alloc-in-handler" || scenario == "close-behind-report") {
@@ -41,21 +43,19 @@ void on_salary_changed() {
 void does_nothing() {}
 
 constexpr rt::HandlerEntry handlers[] = {
-    {"on_salary_changed", &on_salary_changed},
-    {"on_insurance_percent_changed", &does_nothing},
-    {"on_cumulative_check_clicked", &does_nothing},
-    {"on_deduction_changed", &does_nothing},
-    {"on_insurance_changed", &does_nothing},
-    {"on_period_count_selected", &does_nothing},
-    {"on_calculate_clicked", &does_nothing},
-    {"on_box_changed", &does_nothing},
+    {"on_salary_changed", &on_salary_changed},      {"on_insurance_percent_changed", &does_nothing},
+    {"on_cumulative_check_clicked", &does_nothing}, {"on_deduction_changed", &does_nothing},
+    {"on_insurance_changed", &does_nothing},        {"on_period_count_selected", &does_nothing},
+    {"on_calculate_clicked", &does_nothing},        {"on_box_changed", &does_nothing},
 };
 
-QString hex(const std::string& bytes) {
+QString hex(const std::string& bytes)
+{
     return QString::fromLatin1(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex());
 }
 
-void dismiss_reports() {
+void dismiss_reports()
+{
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, qApp, [] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -73,7 +73,8 @@ void dismiss_reports() {
                 }
             }
             const auto buttons = box->buttons();
-            std::printf("title=%s\nicon=%d\nbuttons=%d\ntext=%s\n", hex(rt::qstring_to_gbk(box->windowTitle())).toLatin1().constData(),
+            std::printf("title=%s\nicon=%d\nbuttons=%d\ntext=%s\n",
+                        hex(rt::qstring_to_gbk(box->windowTitle())).toLatin1().constData(),
                         static_cast<int>(box->icon()), static_cast<int>(buttons.size()),
                         hex(rt::qstring_to_gbk(box->text())).toLatin1().constData());
             std::fflush(stdout);
@@ -94,7 +95,8 @@ void dismiss_reports() {
 
 void later(void (*action)()) { QTimer::singleShot(0, qApp, action); }
 
-int program_entry() {
+int program_entry()
+{
     dismiss_reports();
     const char* description = ":/calculator/window.desc";
     rt::WindowId window = calculator_window;
@@ -136,7 +138,8 @@ int program_entry() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     scenario = argc > 1 ? argv[1] : "";
     rt::run_process(argc, argv, &program_entry);
 }

@@ -23,12 +23,14 @@ namespace {
 
 QLineEdit* line_edit(const char* name) { return qobject_cast<QLineEdit*>(widget(name)); }
 
-void write(const char* box, const char* utf8) {
+void write(const char* box, const char* utf8)
+{
     const QByteArray bytes = gbk(utf8);
     rt::write_property(window_id, box, rt::Property::content, std::string_view(bytes.constData(), bytes.size()));
 }
 
-void focus(QWidget* w) {
+void focus(QWidget* w)
+{
     w->setFocus(Qt::OtherFocusReason);
     QVERIFY(w->hasFocus());
 }
@@ -50,7 +52,8 @@ private:
 };
 
 // A user's click right of the text, which puts the caret at its end.
-void click_after_text(QWidget* box) {
+void click_after_text(QWidget* box)
+{
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
     QVERIFY(box->hasFocus());
 }
@@ -118,7 +121,8 @@ private slots:
 
 // --- Writes ----------------------------------------------------------------------
 
-void RuntimeComponentTest::write_raises_once_data() {
+void RuntimeComponentTest::write_raises_once_data()
+{
     QTest::addColumn<QString>("text");
     QTest::newRow("same text 9999") << QStringLiteral("9999");
     QTest::newRow("new text 12") << QStringLiteral("12");
@@ -126,7 +130,8 @@ void RuntimeComponentTest::write_raises_once_data() {
     QTest::newRow("not an integer 2219.78") << QStringLiteral("2219.78");
 }
 
-void RuntimeComponentTest::write_raises_once() {
+void RuntimeComponentTest::write_raises_once()
+{
     QFETCH(QString, text);
     write("编辑框_月薪", text.toUtf8().constData());
     QCOMPARE(calls("on_salary_changed"), 1);
@@ -134,7 +139,8 @@ void RuntimeComponentTest::write_raises_once() {
     QCOMPARE(read_bytes("编辑框_月薪"), text.toUtf8());
 }
 
-void RuntimeComponentTest::write_runs_handler_inside_and_keeps_focus() {
+void RuntimeComponentTest::write_runs_handler_inside_and_keeps_focus()
+{
     QWidget* before = QApplication::focusWidget();
     write("编辑框_月薪", "777");
     // The handler read the new text while the write was still going on.
@@ -143,7 +149,8 @@ void RuntimeComponentTest::write_runs_handler_inside_and_keeps_focus() {
     QCOMPARE(line_edit("编辑框_月薪")->cursorPosition(), 0);
 }
 
-void RuntimeComponentTest::write_into_read_only_and_multi_line_boxes() {
+void RuntimeComponentTest::write_into_read_only_and_multi_line_boxes()
+{
     box_changes = 0;
     rt::test::rebuild_window(":/runtime_test/runtime_test.desc", test_handlers, test_window_id);
     QCOMPARE(box_changes, 0);
@@ -160,7 +167,8 @@ void RuntimeComponentTest::write_into_read_only_and_multi_line_boxes() {
     QVERIFY(rt::read_property(test_window_id, "多行框", rt::Property::content).empty());
 }
 
-void RuntimeComponentTest::read_gives_own_copy_and_no_text_for_empty() {
+void RuntimeComponentTest::read_gives_own_copy_and_no_text_for_empty()
+{
     rt::Text before = rt::read_property(window_id, "编辑框_月薪", rt::Property::content);
     write("编辑框_月薪", "1");
     QCOMPARE(QByteArray(before.view().data(), before.view().size()), QByteArray("9999"));
@@ -169,7 +177,8 @@ void RuntimeComponentTest::read_gives_own_copy_and_no_text_for_empty() {
     QCOMPARE(empty.view().data()[0], '\0');
 }
 
-void RuntimeComponentTest::pasted_character_outside_gbk_survives() {
+void RuntimeComponentTest::pasted_character_outside_gbk_survives()
+{
     QLineEdit* box = line_edit("编辑框9");
     focus(box);
     box->selectAll();
@@ -180,7 +189,8 @@ void RuntimeComponentTest::pasted_character_outside_gbk_survives() {
     QCOMPARE(box->text(), QString::fromUtf8("\U0001F600"));
 }
 
-void RuntimeComponentTest::long_text_kept_whole() {
+void RuntimeComponentTest::long_text_kept_whole()
+{
     const QByteArray text(100000, '7');
     rt::write_property(window_id, "编辑框9", rt::Property::content, std::string_view(text.constData(), text.size()));
     QCOMPARE(read_bytes("编辑框9"), text);
@@ -191,7 +201,8 @@ void RuntimeComponentTest::long_text_kept_whole() {
     QCOMPARE(box->text().size(), 100001);
 }
 
-void RuntimeComponentTest::long_paste_read_back_byte_for_byte() {
+void RuntimeComponentTest::long_paste_read_back_byte_for_byte()
+{
     // Digits, letters, Chinese and a character that GBK lacks, over a million
     // UTF-16 units; the same piece as GBK bytes.
     const QString piece = QString::fromUtf8("1234567890abc月薪\U0001F600");
@@ -219,7 +230,8 @@ void RuntimeComponentTest::long_paste_read_back_byte_for_byte() {
 // QLineEdit's own drawing does, and a click must land on the character under
 // the mouse. Glyphs at whole-pixel advances, since the box cannot know the
 // fraction of a pixel where thousands of glyphs before its first one end.
-void RuntimeComponentTest::long_text_drawn_and_clicked_as_qt_does() {
+void RuntimeComponentTest::long_text_drawn_and_clicked_as_qt_does()
+{
     QString text;
     for (int i = 0; i < 5000; ++i)
         text += QChar(i % 13 == 12 ? u'x' : static_cast<char16_t>(u'0' + i % 10));
@@ -268,7 +280,8 @@ void RuntimeComponentTest::long_text_drawn_and_clicked_as_qt_does() {
 
 // A pasted deduction copied into its cumulative field makes a long text in
 // a read-only box: its caret shows there as in an editable box.
-void RuntimeComponentTest::long_text_in_read_only_box_shows_caret() {
+void RuntimeComponentTest::long_text_in_read_only_box_shows_caret()
+{
     QString text;
     for (int i = 0; i < 5000; ++i)
         text += QChar(static_cast<char16_t>(u'0' + i % 10));
@@ -303,7 +316,8 @@ void RuntimeComponentTest::long_text_in_read_only_box_shows_caret() {
     QCOMPARE(box_with_caret, plain_with_caret);
 }
 
-void RuntimeComponentTest::input_methods_get_the_text_near_the_caret() {
+void RuntimeComponentTest::input_methods_get_the_text_near_the_caret()
+{
     QString text;
     for (int i = 0; i < 5000; ++i)
         text += QChar(static_cast<char16_t>(u'a' + i % 26));
@@ -328,7 +342,8 @@ void RuntimeComponentTest::input_methods_get_the_text_near_the_caret() {
 
 // --- User edits and the typing filter -------------------------------------------------
 
-void RuntimeComponentTest::user_edits_raise_once_per_change() {
+void RuntimeComponentTest::user_edits_raise_once_per_change()
+{
     QLineEdit* box = line_edit("编辑框_月薪");
     focus(box);
     box->setCursorPosition(0);
@@ -362,7 +377,10 @@ void RuntimeComponentTest::user_edits_raise_once_per_change() {
     QCOMPARE(total_calls(), 7);
 }
 
-void RuntimeComponentTest::edit_putting_back_same_text_raises_data() {
+void RuntimeComponentTest::edit_putting_back_same_text_raises_data()
+{
+    // One row a line: the formatter would put each text of a row on a line of its own.
+    // clang-format off
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("handler");
     QTest::addColumn<QString>("action");
@@ -384,9 +402,11 @@ void RuntimeComponentTest::edit_putting_back_same_text_raises_data() {
     QTest::newRow("编辑框_月薪: select all alone -> 0 events") << wage << salary << "select all" << 0;
     QTest::newRow("编辑框_月薪: letter typed over all -> 0 events") << wage << salary << "letter over all" << 0;
     QTest::newRow("编辑框_月薪: undo with nothing done -> 0 events") << wage << salary << "undo" << 0;
+    // clang-format on
 }
 
-void RuntimeComponentTest::edit_putting_back_same_text_raises() {
+void RuntimeComponentTest::edit_putting_back_same_text_raises()
+{
     QFETCH(QString, box);
     QFETCH(QString, handler);
     QFETCH(QString, action);
@@ -421,7 +441,8 @@ void RuntimeComponentTest::edit_putting_back_same_text_raises() {
 
 // The test window binds a handler to its read-only boxes, so that a
 // refused edit would show as a call.
-void RuntimeComponentTest::read_only_boxes_raise_nothing_on_refused_edits() {
+void RuntimeComponentTest::read_only_boxes_raise_nothing_on_refused_edits()
+{
     box_changes = 0;
     rt::test::rebuild_window(":/runtime_test/runtime_test.desc", test_handlers, test_window_id);
     for (const char* name : {"只读框", "多行框"}) {
@@ -451,7 +472,10 @@ void RuntimeComponentTest::read_only_boxes_raise_nothing_on_refused_edits() {
     QCOMPARE(read("多行框"), gbk("第一行\r\n第二行"));
 }
 
-void RuntimeComponentTest::typing_filter_data() {
+void RuntimeComponentTest::typing_filter_data()
+{
+    // One row a line: the formatter would put each text of a row on a line of its own.
+    // clang-format off
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
@@ -465,9 +489,11 @@ void RuntimeComponentTest::typing_filter_data() {
     QTest::newRow("decimal: 'a' dropped") << "编辑框_社保比例" << "a" << "";
     QTest::newRow("decimal: 'e' dropped") << "编辑框_社保比例" << "e" << "";
     QTest::newRow("normal: everything passes") << "编辑框9" << "a+月" << "a+月";
+    // clang-format on
 }
 
-void RuntimeComponentTest::typing_filter() {
+void RuntimeComponentTest::typing_filter()
+{
     QFETCH(QString, box);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
@@ -483,7 +509,8 @@ void RuntimeComponentTest::typing_filter() {
     QCOMPARE(total_calls(), box == QString::fromUtf8("编辑框9") ? 0 : int(kept.size()));
 }
 
-void RuntimeComponentTest::keys_typing_with_ctrl_are_filtered_data() {
+void RuntimeComponentTest::keys_typing_with_ctrl_are_filtered_data()
+{
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("typed");
@@ -494,16 +521,22 @@ void RuntimeComponentTest::keys_typing_with_ctrl_are_filtered_data() {
     // The keypad's keys type their character with Ctrl held, and so does a
     // formatting character with Ctrl+Shift; plain Ctrl+'+' is a shortcut.
     QTest::newRow("integer: Ctrl+keypad '+' dropped") << "编辑框_月薪" << int(Qt::Key_Plus) << "+" << ctrl_keypad << "";
-    QTest::newRow("integer: Ctrl+keypad '.' dropped") << "编辑框_月薪" << int(Qt::Key_Period) << "." << ctrl_keypad << "";
+    QTest::newRow("integer: Ctrl+keypad '.' dropped")
+        << "编辑框_月薪" << int(Qt::Key_Period) << "." << ctrl_keypad << "";
     QTest::newRow("integer: Ctrl+keypad 5 typed") << "编辑框_月薪" << int(Qt::Key_5) << "5" << ctrl_keypad << "5";
-    QTest::newRow("integer: Ctrl+Shift ZWNJ dropped") << "编辑框_月薪" << int(Qt::Key_2) << "\u200C" << ctrl_shift << "";
-    QTest::newRow("integer: Ctrl+'+' types nothing") << "编辑框_月薪" << int(Qt::Key_Plus) << "+" << int(Qt::ControlModifier) << "";
-    QTest::newRow("decimal: Ctrl+keypad '.' typed") << "编辑框_社保比例" << int(Qt::Key_Period) << "." << ctrl_keypad << ".";
-    QTest::newRow("decimal: Ctrl+keypad '*' dropped") << "编辑框_社保比例" << int(Qt::Key_Asterisk) << "*" << ctrl_keypad << "";
+    QTest::newRow("integer: Ctrl+Shift ZWNJ dropped")
+        << "编辑框_月薪" << int(Qt::Key_2) << "\u200C" << ctrl_shift << "";
+    QTest::newRow("integer: Ctrl+'+' types nothing")
+        << "编辑框_月薪" << int(Qt::Key_Plus) << "+" << int(Qt::ControlModifier) << "";
+    QTest::newRow("decimal: Ctrl+keypad '.' typed")
+        << "编辑框_社保比例" << int(Qt::Key_Period) << "." << ctrl_keypad << ".";
+    QTest::newRow("decimal: Ctrl+keypad '*' dropped")
+        << "编辑框_社保比例" << int(Qt::Key_Asterisk) << "*" << ctrl_keypad << "";
     QTest::newRow("normal: Ctrl+Shift ZWNJ typed") << "编辑框9" << int(Qt::Key_2) << "\u200C" << ctrl_shift << "\u200C";
 }
 
-void RuntimeComponentTest::keys_typing_with_ctrl_are_filtered() {
+void RuntimeComponentTest::keys_typing_with_ctrl_are_filtered()
+{
     QFETCH(QString, box);
     QFETCH(int, key);
     QFETCH(QString, typed);
@@ -519,7 +552,8 @@ void RuntimeComponentTest::keys_typing_with_ctrl_are_filtered() {
     QCOMPARE(total_calls(), box == QString::fromUtf8("编辑框9") ? 0 : int(kept.size()));
 }
 
-void RuntimeComponentTest::input_method_text_filtered() {
+void RuntimeComponentTest::input_method_text_filtered()
+{
     QLineEdit* box = line_edit("编辑框_五险一金");
     focus(box);
     box->end(false);
@@ -538,7 +572,10 @@ void RuntimeComponentTest::input_method_text_filtered() {
     QCOMPARE(calls("on_insurance_changed"), 2);
 }
 
-void RuntimeComponentTest::composition_in_filtered_box_data() {
+void RuntimeComponentTest::composition_in_filtered_box_data()
+{
+    // One row a line: the formatter would put each text of a row on a line of its own.
+    // clang-format off
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("handler");
     QTest::addColumn<QString>("preedit");
@@ -560,11 +597,13 @@ void RuntimeComponentTest::composition_in_filtered_box_data() {
         << "编辑框_社保比例" << "on_insurance_percent_changed" << "点" << ".5%" << ".5" << 2;
     QTest::newRow("编辑框_社保比例: full-width 5 committed -> 22.2, 0 events")
         << "编辑框_社保比例" << "on_insurance_percent_changed" << "５" << "５" << "22.2" << 0;
+    // clang-format on
 }
 
 // Tab selects the whole text; a composition that starts over it would take
 // it away in a Qt box before its characters were judged.
-void RuntimeComponentTest::composition_in_filtered_box() {
+void RuntimeComponentTest::composition_in_filtered_box()
+{
     QFETCH(QString, box);
     QFETCH(QString, handler);
     QFETCH(QString, preedit);
@@ -582,8 +621,8 @@ void RuntimeComponentTest::composition_in_filtered_box() {
     QVERIFY(!query.value(Qt::ImEnabled).toBool());
 
     // The composition, with a caret and a selection of its own inside it.
-    const QList<QInputMethodEvent::Attribute> attributes{
-        {QInputMethodEvent::Cursor, 1, 1}, {QInputMethodEvent::Selection, 1, 0}};
+    const QList<QInputMethodEvent::Attribute> attributes{{QInputMethodEvent::Cursor, 1, 1},
+                                                         {QInputMethodEvent::Selection, 1, 0}};
     QInputMethodEvent composing(preedit, attributes);
     QApplication::sendEvent(edit, &composing);
     QCOMPARE(edit->text(), before);
@@ -602,7 +641,8 @@ void RuntimeComponentTest::composition_in_filtered_box() {
 
 // The normal box keeps Qt's composition: it shows inside the box, over the
 // selection, and its committed text goes in whole.
-void RuntimeComponentTest::input_method_stays_on_in_normal_box() {
+void RuntimeComponentTest::input_method_stays_on_in_normal_box()
+{
     box_changes = 0;
     rt::test::rebuild_window(":/runtime_test/runtime_test.desc", test_handlers, test_window_id);
     auto* box = rt::test::component_as<QLineEdit>(test_window_id, "普通框");
@@ -622,7 +662,10 @@ void RuntimeComponentTest::input_method_stays_on_in_normal_box() {
     QCOMPARE(box_changes, 2);
 }
 
-void RuntimeComponentTest::key_with_several_characters_data() {
+void RuntimeComponentTest::key_with_several_characters_data()
+{
+    // One row a line: the formatter would put each text of a row on a line of its own.
+    // clang-format off
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
@@ -632,10 +675,12 @@ void RuntimeComponentTest::key_with_several_characters_data() {
     QTest::newRow("编辑框_五险一金: ab -> 1000, 0 events") << "编辑框_五险一金" << "ab" << "1000" << 0;
     QTest::newRow("编辑框_社保比例: -.5月 -> -.5, 3 events") << "编辑框_社保比例" << "-.5月" << "-.5" << 3;
     QTest::newRow("编辑框9: a月 -> a月") << "编辑框9" << "a月" << "a月" << 0;
+    // clang-format on
 }
 
 // One key event that carries several characters, as some input methods send them.
-void RuntimeComponentTest::key_with_several_characters() {
+void RuntimeComponentTest::key_with_several_characters()
+{
     QFETCH(QString, box);
     QFETCH(QString, typed);
     QFETCH(QString, text);
@@ -648,7 +693,8 @@ void RuntimeComponentTest::key_with_several_characters() {
     QCOMPARE(total_calls(), events);
 }
 
-void RuntimeComponentTest::paste_is_not_filtered() {
+void RuntimeComponentTest::paste_is_not_filtered()
+{
     QLineEdit* box = line_edit("编辑框_月薪");
     focus(box);
     box->selectAll();
@@ -664,7 +710,10 @@ void RuntimeComponentTest::paste_is_not_filtered() {
 
 // --- Focus-loss rewrite ------------------------------------------------------------------
 
-void RuntimeComponentTest::focus_loss_rewrite_data() {
+void RuntimeComponentTest::focus_loss_rewrite_data()
+{
+    // One row a line: the formatter would put each text of a row on a line of its own.
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("rewritten");
     QTest::addColumn<int>("events");
@@ -683,9 +732,11 @@ void RuntimeComponentTest::focus_loss_rewrite_data() {
     QTest::newRow("full-width 12 -> empty") << "１２" << "" << 1;
     QTest::newRow("2147483647 unchanged, no event") << "2147483647" << "2147483647" << 0;
     QTest::newRow("-2147483648 unchanged, no event") << "-2147483648" << "-2147483648" << 0;
+    // clang-format on
 }
 
-void RuntimeComponentTest::focus_loss_rewrite() {
+void RuntimeComponentTest::focus_loss_rewrite()
+{
     QFETCH(QString, text);
     QFETCH(QString, rewritten);
     QFETCH(int, events);
@@ -700,7 +751,8 @@ void RuntimeComponentTest::focus_loss_rewrite() {
     QCOMPARE(total_calls(), events);
 }
 
-void RuntimeComponentTest::rewrite_puts_caret_back() {
+void RuntimeComponentTest::rewrite_puts_caret_back()
+{
     QLineEdit* box = line_edit("编辑框_月薪");
     focus(box);
     write("编辑框_月薪", "00123");
@@ -717,7 +769,8 @@ void RuntimeComponentTest::rewrite_puts_caret_back() {
     QCOMPARE(box->cursorPosition(), 1);  // the end of the shorter text
 }
 
-void RuntimeComponentTest::rewrite_on_click_elsewhere_and_window_deactivation() {
+void RuntimeComponentTest::rewrite_on_click_elsewhere_and_window_deactivation()
+{
     QLineEdit* box = line_edit("编辑框_附加扣除");
     focus(box);
     box->end(false);
@@ -741,7 +794,8 @@ void RuntimeComponentTest::rewrite_on_click_elsewhere_and_window_deactivation() 
     QCOMPARE(calls("on_deduction_changed"), 1);
 }
 
-void RuntimeComponentTest::write_keeps_fraction_until_focus_loss() {
+void RuntimeComponentTest::write_keeps_fraction_until_focus_loss()
+{
     QLineEdit* box = line_edit("编辑框_五险一金");
     write("编辑框_五险一金", "2219.78");
     QCOMPARE(box->text(), QStringLiteral("2219.78"));
@@ -754,7 +808,8 @@ void RuntimeComponentTest::write_keeps_fraction_until_focus_loss() {
 
 // --- Spinner -------------------------------------------------------------------------------
 
-void RuntimeComponentTest::spinner_step_data() {
+void RuntimeComponentTest::spinner_step_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("up");
     QTest::addColumn<QString>("stepped");
@@ -771,7 +826,8 @@ void RuntimeComponentTest::spinner_step_data() {
     QTest::newRow("beyond 32 bits up -> 0") << "99999999999" << true << "0";
 }
 
-void RuntimeComponentTest::spinner_step() {
+void RuntimeComponentTest::spinner_step()
+{
     QFETCH(QString, text);
     QFETCH(bool, up);
     QFETCH(QString, stepped);
@@ -787,7 +843,8 @@ void RuntimeComponentTest::spinner_step() {
     QCOMPARE(QApplication::focusWidget(), box);
 }
 
-void RuntimeComponentTest::spinner_step_rewrites_focused_integer_box_after_its_handler() {
+void RuntimeComponentTest::spinner_step_rewrites_focused_integer_box_after_its_handler()
+{
     QLineEdit* salary = line_edit("编辑框_月薪");
     focus(salary);
     salary->selectAll();
@@ -800,7 +857,8 @@ void RuntimeComponentTest::spinner_step_rewrites_focused_integer_box_after_its_h
     QCOMPARE(QApplication::focusWidget(), widget("编辑框_社保比例"));
 }
 
-void RuntimeComponentTest::spinner_held_repeats_steps() {
+void RuntimeComponentTest::spinner_held_repeats_steps()
+{
     auto* up = qobject_cast<QToolButton*>(widget("编辑框_社保比例_up"));
     QVERIFY(up && up->autoRepeat());
     write("编辑框_社保比例", "10");
@@ -808,13 +866,14 @@ void RuntimeComponentTest::spinner_held_repeats_steps() {
     QTest::mousePress(up, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(calls("on_insurance_percent_changed") >= 3, 5000);
     QTest::mouseRelease(up, Qt::LeftButton);
-    const int steps = calls("on_insurance_percent_changed") ;
+    const int steps = calls("on_insurance_percent_changed");
     QCOMPARE(line_edit("编辑框_社保比例")->text(), QString::number(10 + steps));
 }
 
 // --- Combo box, check box, read-only ------------------------------------------------------------
 
-void RuntimeComponentTest::combo_event_queued_behind_choice() {
+void RuntimeComponentTest::combo_event_queued_behind_choice()
+{
     auto* combo = qobject_cast<QComboBox*>(widget("组合框_纳税期数"));
     focus(combo);
     QTest::keyClick(combo, Qt::Key_Down);
@@ -824,7 +883,8 @@ void RuntimeComponentTest::combo_event_queued_behind_choice() {
     QCOMPARE(log().period_seen, QByteArray("2"));
 }
 
-void RuntimeComponentTest::combo_current_item_chosen_again() {
+void RuntimeComponentTest::combo_current_item_chosen_again()
+{
     auto* combo = qobject_cast<QComboBox*>(widget("组合框_纳税期数"));
     focus(combo);
     for (int round = 1; round <= 2; ++round) {
@@ -850,7 +910,8 @@ void RuntimeComponentTest::combo_current_item_chosen_again() {
     QCOMPARE(log().period_seen, QByteArray("5"));
 }
 
-void RuntimeComponentTest::combo_opened_and_closed_without_choice() {
+void RuntimeComponentTest::combo_opened_and_closed_without_choice()
+{
     auto* combo = qobject_cast<QComboBox*>(widget("组合框_纳税期数"));
     focus(combo);
     combo->showPopup();
@@ -864,7 +925,8 @@ void RuntimeComponentTest::combo_opened_and_closed_without_choice() {
     QVERIFY(rt::test::window_widget(window_id));  // Esc closed the list, not the window
 }
 
-void RuntimeComponentTest::check_box_toggles_before_clicked() {
+void RuntimeComponentTest::check_box_toggles_before_clicked()
+{
     QWidget* check = widget("选择框1");
     QTest::mouseClick(check, Qt::LeftButton);
     QCOMPARE(calls("on_cumulative_check_clicked"), 1);
@@ -876,7 +938,8 @@ void RuntimeComponentTest::check_box_toggles_before_clicked() {
     QVERIFY(rt::read_checked(window_id, "选择框1"));
 }
 
-void RuntimeComponentTest::read_only_box_refuses_editing_but_copies() {
+void RuntimeComponentTest::read_only_box_refuses_editing_but_copies()
+{
     QLineEdit* box = line_edit("编辑框_月薪累计");
     focus(box);
     QApplication::clipboard()->setText(QStringLiteral("77"));
@@ -897,7 +960,8 @@ void RuntimeComponentTest::read_only_box_refuses_editing_but_copies() {
     QCOMPARE(total_calls(), 0);
 }
 
-void RuntimeComponentTest::read_only_box_caret_drawn_as_in_editable_box_data() {
+void RuntimeComponentTest::read_only_box_caret_drawn_as_in_editable_box_data()
+{
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("select_to_start");
     for (const char* name : {"编辑框_月薪累计", "编辑框_五险一金累计", "编辑框_附加扣除累计", "编辑框7", "编辑框8",
@@ -909,7 +973,8 @@ void RuntimeComponentTest::read_only_box_caret_drawn_as_in_editable_box_data() {
 
 // Side by side with an editable box that Qt draws alone, in the same place,
 // colours and text, after the same clicks and keys: the same pixels.
-void RuntimeComponentTest::read_only_box_caret_drawn_as_in_editable_box() {
+void RuntimeComponentTest::read_only_box_caret_drawn_as_in_editable_box()
+{
     QFETCH(QString, box);
     QFETCH(bool, select_to_start);
     const FlashTime steady(0);  // no blinking: the caret stands still
@@ -934,7 +999,8 @@ void RuntimeComponentTest::read_only_box_caret_drawn_as_in_editable_box() {
     QCOMPARE(read_only->text(), QStringLiteral("12000"));
 }
 
-void RuntimeComponentTest::read_only_box_caret_blinks_at_platform_rate() {
+void RuntimeComponentTest::read_only_box_caret_blinks_at_platform_rate()
+{
     QLineEdit* box = line_edit("编辑框_月薪累计");
     QImage caret_on;
     {
@@ -955,7 +1021,8 @@ void RuntimeComponentTest::read_only_box_caret_blinks_at_platform_rate() {
     QCOMPARE(total_calls(), 0);
 }
 
-void RuntimeComponentTest::rate_table_scrolls_only_with_caret() {
+void RuntimeComponentTest::rate_table_scrolls_only_with_caret()
+{
     auto* table = qobject_cast<QPlainTextEdit*>(widget("编辑框14"));
     QWidget* view = table->viewport();
     const QFont font = table->font();
@@ -978,7 +1045,8 @@ void RuntimeComponentTest::rate_table_scrolls_only_with_caret() {
     QCOMPARE(table->verticalScrollBar()->value(), 0);
 }
 
-void RuntimeComponentTest::button_caption_wraps_data() {
+void RuntimeComponentTest::button_caption_wraps_data()
+{
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("lines");
     QTest::newRow("计算 -> 1 line") << QStringLiteral("短标题按钮") << 1;
@@ -988,7 +1056,8 @@ void RuntimeComponentTest::button_caption_wraps_data() {
 
 // Counts the bands of rows that hold caption pixels; none may touch the
 // button's edges, where a caption too long for one line would be cut.
-void RuntimeComponentTest::button_caption_wraps() {
+void RuntimeComponentTest::button_caption_wraps()
+{
     QFETCH(QString, button);
     QFETCH(int, lines);
     rt::test::rebuild_window(":/runtime_test/runtime_test.desc", test_handlers, test_window_id);

@@ -43,7 +43,8 @@ private slots:
     void error_report_layout();
 };
 
-void RuntimeCoreTest::gbk_round_trip_data() {
+void RuntimeCoreTest::gbk_round_trip_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("gbk");
     QTest::newRow("月薪 -> D4C2 D0BD") << QString::fromUtf8("月薪") << QByteArray("\xD4\xC2\xD0\xBD");
@@ -54,36 +55,43 @@ void RuntimeCoreTest::gbk_round_trip_data() {
     QTest::newRow("emoji -> GB18030 9439FC36") << QString::fromUtf8("\U0001F600") << QByteArray("\x94\x39\xFC\x36");
     QTest::newRow("Hangul -> GB18030 four bytes") << QString::fromUtf8("한") << QByteArray("\x83\x36\x84\x33");
     QTest::newRow("euro sign -> 80 as code page 936 has it") << QString::fromUtf8("€") << QByteArray("\x80");
-    QTest::newRow("leading U+FEFF -> GB18030 84319533") << QStringLiteral("\uFEFF12") << QByteArray("\x84\x31\x95\x33" "12");
+    QTest::newRow("leading U+FEFF -> GB18030 84319533") << QStringLiteral("\uFEFF12")
+                                                        << QByteArray("\x84\x31\x95\x33"
+                                                                      "12");
     const char32_t england_flag[] = {0x1F3F4, 0xE0067, 0xE0062, 0xE007F};
     QTest::newRow("flag with tag characters -> GB18030 four bytes each")
         << QString::fromUcs4(england_flag, 4)
         << QByteArray("\x94\x39\xC8\x32\xD3\x36\xA0\x31\xD3\x36\x9F\x36\xD3\x36\xA2\x35");
-    QTest::newRow("mixed keeps order") << QString::fromUtf8("5\U0001F600月")
-                                      << QByteArray("5\x94\x39\xFC\x36\xD4\xC2");
+    QTest::newRow("mixed keeps order") << QString::fromUtf8("5\U0001F600月") << QByteArray("5\x94\x39\xFC\x36\xD4\xC2");
 }
 
-void RuntimeCoreTest::gbk_round_trip() {
+void RuntimeCoreTest::gbk_round_trip()
+{
     QFETCH(QString, text);
     QFETCH(QByteArray, gbk);
     QCOMPARE(bytes_of(rt::qstring_to_gbk(text)), gbk);
     QCOMPARE(rt::gbk_to_qstring(std::string_view(gbk.constData(), gbk.size())), text);
 }
 
-void RuntimeCoreTest::undecodable_bytes_become_replacement_data() {
+void RuntimeCoreTest::undecodable_bytes_become_replacement_data()
+{
     QTest::addColumn<QByteArray>("gbk");
     QTest::addColumn<QString>("text");
     QTest::newRow("lone lead byte at the end") << QByteArray("5\xD4") << QString::fromUtf8("5\uFFFD");
-    QTest::newRow("0xFF between digits") << QByteArray("1\xFF" "2") << QString::fromUtf8("1\uFFFD2");
+    QTest::newRow("0xFF between digits") << QByteArray("1\xFF"
+                                                       "2")
+                                         << QString::fromUtf8("1\uFFFD2");
 }
 
-void RuntimeCoreTest::undecodable_bytes_become_replacement() {
+void RuntimeCoreTest::undecodable_bytes_become_replacement()
+{
     QFETCH(QByteArray, gbk);
     QFETCH(QString, text);
     QCOMPARE(rt::gbk_to_qstring(std::string_view(gbk.constData(), gbk.size())), text);
 }
 
-void RuntimeCoreTest::text_heap_counts_blocks_and_spares_constants() {
+void RuntimeCoreTest::text_heap_counts_blocks_and_spares_constants()
+{
     rt::init_text_heap();
     const std::int64_t before = rt::text_heap_in_use();
     {
@@ -113,7 +121,8 @@ void RuntimeCoreTest::text_heap_counts_blocks_and_spares_constants() {
     QCOMPARE(rt::text_heap_in_use(), before);
 }
 
-void RuntimeCoreTest::register_exit_routine_keeps_one_entry() {
+void RuntimeCoreTest::register_exit_routine_keeps_one_entry()
+{
     rt::run_state().exit_routines.clear();
     rt::register_exit_routine(&routine_a);
     rt::register_exit_routine(&routine_a);
@@ -124,18 +133,20 @@ void RuntimeCoreTest::register_exit_routine_keeps_one_entry() {
     rt::run_state().exit_routines.clear();
 }
 
-void RuntimeCoreTest::floating_point_mode() {
+void RuntimeCoreTest::floating_point_mode()
+{
     rt::set_floating_point_mode();
     fpu_control_t cw = 0;
     _FPU_GETCW(cw);
-    QCOMPARE(cw & 0x0F3F, 0x033F);  // 64-bit precision, to nearest, six exceptions masked
+    QCOMPARE(cw & 0x0F3F, 0x033F);             // 64-bit precision, to nearest, six exceptions masked
     QCOMPARE(_mm_getcsr() & 0xFFC0, 0x1F80u);  // all masked, to nearest, no flush to zero
     // Extended precision really is in force: 1 + 2^-60 survives in long double.
     volatile long double tiny = 0x1p-60L;
     QVERIFY(1.0L + tiny != 1.0L);
 }
 
-void RuntimeCoreTest::integer_text_examples_data() {
+void RuntimeCoreTest::integer_text_examples_data()
+{
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<qint64>("value");
     QTest::newRow("'  +5abc' -> 5") << QByteArray("  +5abc") << qint64(5);
@@ -147,19 +158,20 @@ void RuntimeCoreTest::integer_text_examples_data() {
     QTest::newRow("-9223372036854775808 -> min") << QByteArray("-9223372036854775808") << qint64(INT64_MIN);
 }
 
-void RuntimeCoreTest::integer_text_examples() {
+void RuntimeCoreTest::integer_text_examples()
+{
     QFETCH(QByteArray, text);
     QFETCH(qint64, value);
     QCOMPARE(qint64(rt::parse_leading_integer(std::string_view(text.constData(), text.size()))), value);
 }
 
-void RuntimeCoreTest::description_parses_escapes_and_settings() {
-    const char* text =
-        "# comment\n"
-        "window\t1375797249\tname\tcap\\ttion\t1\t2\t300\t200\t:/x/icon.png\r\n"
-        "component\t7\t编辑框\t框\t窗口\t1\t2\t3\t4\tyes\tdecimal,spinner=100:0\ta\\r\\nb\\\\\n"
-        "component\t8\t组合框\t列表\t窗口\t1\t2\t3\t4\tno\titems=1|2|x\\ty,current=1,list_height=160\t\n"
-        "bind\t框\t0\ton_box\n";
+void RuntimeCoreTest::description_parses_escapes_and_settings()
+{
+    const char* text = "# comment\n"
+                       "window\t1375797249\tname\tcap\\ttion\t1\t2\t300\t200\t:/x/icon.png\r\n"
+                       "component\t7\t编辑框\t框\t窗口\t1\t2\t3\t4\tyes\tdecimal,spinner=100:0\ta\\r\\nb\\\\\n"
+                       "component\t8\t组合框\t列表\t窗口\t1\t2\t3\t4\tno\titems=1|2|x\\ty,current=1,list_height=160\t\n"
+                       "bind\t框\t0\ton_box\n";
     auto table = rt::parse_window_description(text);
     QVERIFY(table);
     const rt::WindowDescription& w = table->at(1375797249);
@@ -180,7 +192,8 @@ void RuntimeCoreTest::description_parses_escapes_and_settings() {
     QCOMPARE(w.find_component(8)->name, std::string("列表"));
 }
 
-void RuntimeCoreTest::malformed_description_rejected_data() {
+void RuntimeCoreTest::malformed_description_rejected_data()
+{
     QTest::addColumn<QByteArray>("text");
     const QByteArray window = "window\t1375797249\t\tQ\t0\t0\t10\t10\n";
     const QByteArray box = "component\t1\t编辑框\t框\t窗口\t1\t2\t3\t4\tyes\t-\tx\n";
@@ -197,25 +210,27 @@ void RuntimeCoreTest::malformed_description_rejected_data() {
     QTest::newRow("duplicate window") << window + window;
 }
 
-void RuntimeCoreTest::malformed_description_rejected() {
+void RuntimeCoreTest::malformed_description_rejected()
+{
     QFETCH(QByteArray, text);
     QVERIFY(!rt::parse_window_description(std::string_view(text.constData(), text.size())));
 }
 
-void RuntimeCoreTest::error_report_layout_data() {
+void RuntimeCoreTest::error_report_layout_data()
+{
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("window");
     QTest::addColumn<int>("component");
     QTest::addColumn<QString>("text");
-    QTest::newRow("memory for 12 bytes")
-        << QByteArray("分配 12 字节内存失败!") << 0 << 0 << 0
-        << QString::fromUtf8("运行时出错!\r\n\r\n错误信息：分配 12 字节内存失败!\r\n\r\n0, 0\r\n");
+    QTest::newRow("memory for 12 bytes") << QByteArray("分配 12 字节内存失败!") << 0 << 0 << 0
+                                         << QString::fromUtf8(
+                                                "运行时出错!\r\n\r\n错误信息：分配 12 字节内存失败!\r\n\r\n0, 0\r\n");
     QTest::newRow("code, no message") << QByteArray() << -5 << 0 << 0
                                       << QString::fromUtf8("运行时出错!\r\n\r\n错误代码：-5\r\n\r\n0, 0\r\n");
-    QTest::newRow("code and message")
-        << QByteArray("x") << 7 << 0 << 0
-        << QString::fromUtf8("运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：x\r\n\r\n0, 0\r\n");
+    QTest::newRow("code and message") << QByteArray("x") << 7 << 0 << 0
+                                      << QString::fromUtf8(
+                                             "运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：x\r\n\r\n0, 0\r\n");
     QTest::newRow("identifier of no window kind: no names")
         << QByteArray() << 0 << 12345 << 3 << QString::fromUtf8("运行时出错!\r\n\r\n12345, 3\r\n");
     QTest::newRow("window and its component")
@@ -229,15 +244,15 @@ void RuntimeCoreTest::error_report_layout_data() {
         << QString::fromUtf8("运行时出错!\r\n\r\n1375797250, 0\r\n未找到所指定的窗口\r\n");
 }
 
-void RuntimeCoreTest::error_report_layout() {
+void RuntimeCoreTest::error_report_layout()
+{
     QFETCH(QByteArray, message);
     QFETCH(int, code);
     QFETCH(int, window);
     QFETCH(int, component);
     QFETCH(QString, text);
-    auto table = rt::parse_window_description(
-        "window\t1375797249\t名字\tQ\t0\t0\t10\t10\n"
-        "component\t2\t编辑框\t框\t窗口\t1\t2\t3\t4\tyes\t-\tx\n");
+    auto table = rt::parse_window_description("window\t1375797249\t名字\tQ\t0\t0\t10\t10\n"
+                                              "component\t2\t编辑框\t框\t窗口\t1\t2\t3\t4\tyes\t-\tx\n");
     QVERIFY(table);
     const std::string gbk_message = rt::qstring_to_gbk(QString::fromUtf8(message));
     const std::string report = rt::compose_error_report(*table, gbk_message, code, window, component);

@@ -22,7 +22,8 @@ struct Run {
     QByteArray out;
 };
 
-Run run_child(const QString& scenario) {
+Run run_child(const QString& scenario)
+{
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.start(QStringLiteral(RUNTIME_CHILD), {scenario});
@@ -38,7 +39,8 @@ Run run_child(const QString& scenario) {
     return run;
 }
 
-QByteArray hex_gbk(const char* utf8) {
+QByteArray hex_gbk(const char* utf8)
+{
     const std::string bytes = rt::qstring_to_gbk(QString::fromUtf8(utf8));
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex();
 }
@@ -46,7 +48,8 @@ QByteArray hex_gbk(const char* utf8) {
 // What the child prints for a report: title, icon, button count, text,
 // whether it is modal, and the wage box after a key typed behind it (where
 // the calculator window stands).
-QByteArray report_lines(const char* text, const char* typed_behind = nullptr) {
+QByteArray report_lines(const char* text, const char* typed_behind = nullptr)
+{
     QByteArray lines = "title=" + hex_gbk("错误") + "\nicon=" + QByteArray::number(3 /* QMessageBox::Critical */) +
                        "\nbuttons=1\ntext=" + hex_gbk(text) + "\nmodal=0\n";
     if (typed_behind)
@@ -56,13 +59,15 @@ QByteArray report_lines(const char* text, const char* typed_behind = nullptr) {
 
 }  // namespace
 
-void RuntimeProcessTest::closing_ends_with_status_0_data() {
+void RuntimeProcessTest::closing_ends_with_status_0_data()
+{
     QTest::addColumn<QString>("scenario");
     QTest::newRow("Esc") << "esc";
     QTest::newRow("close (close box, Alt+F4)") << "close";
 }
 
-void RuntimeProcessTest::closing_ends_with_status_0() {
+void RuntimeProcessTest::closing_ends_with_status_0()
+{
     QFETCH(QString, scenario);
     const Run run = run_child(scenario);
     QCOMPARE(run.exit_code, 0);
@@ -70,21 +75,28 @@ void RuntimeProcessTest::closing_ends_with_status_0() {
     QCOMPARE(run.out, QByteArray("loop ended\nend routine ran\n"));
 }
 
-void RuntimeProcessTest::report_shown_then_status_minus_1_data() {
+void RuntimeProcessTest::report_shown_then_status_minus_1_data()
+{
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("report");
     QTest::newRow("memory at start-up") << "alloc-at-start-up" << QByteArray()
-                                        << report_lines("运行时出错!\r\n\r\n错误信息：分配 5 字节内存失败!\r\n\r\n0, 0\r\n", "19999");
+                                        << report_lines(
+                                               "运行时出错!\r\n\r\n错误信息：分配 5 字节内存失败!\r\n\r\n0, 0\r\n",
+                                               "19999");
     QTest::newRow("window closed behind the report")
         << "close-behind-report" << QByteArray("on_salary_changed ran\nwindow closed\n")
         << report_lines("运行时出错!\r\n\r\n错误信息：分配 6 字节内存失败!\r\n\r\n0, 0\r\n");
     QTest::newRow("memory in a handler") << "alloc-in-handler" << QByteArray("on_salary_changed ran\n")
-                                         << report_lines("运行时出错!\r\n\r\n错误信息：分配 6 字节内存失败!\r\n\r\n0, 0\r\n", "519999");
+                                         << report_lines(
+                                                "运行时出错!\r\n\r\n错误信息：分配 6 字节内存失败!\r\n\r\n0, 0\r\n",
+                                                "519999");
     QTest::newRow("description missing") << "bad-description" << QByteArray()
-                                         << report_lines("运行时出错!\r\n\r\n错误信息：载入窗口模板数据段出错!\r\n\r\n0, 0\r\n");
-    QTest::newRow("description malformed") << "malformed-description" << QByteArray()
-                                           << report_lines("运行时出错!\r\n\r\n错误信息：载入窗口模板数据段出错!\r\n\r\n0, 0\r\n");
+                                         << report_lines(
+                                                "运行时出错!\r\n\r\n错误信息：载入窗口模板数据段出错!\r\n\r\n0, 0\r\n");
+    QTest::newRow("description malformed")
+        << "malformed-description" << QByteArray()
+        << report_lines("运行时出错!\r\n\r\n错误信息：载入窗口模板数据段出错!\r\n\r\n0, 0\r\n");
     QTest::newRow("start-up window not in the table")
         << "missing-window" << QByteArray()
         << report_lines("运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n\r\n1375797249, 0\r\n未找到所指定的窗口\r\n");
@@ -101,7 +113,8 @@ void RuntimeProcessTest::report_shown_then_status_minus_1_data() {
                         "\"测试窗口\"\r\n未找到所指定的窗口组件\r\n");
 }
 
-void RuntimeProcessTest::report_shown_then_status_minus_1() {
+void RuntimeProcessTest::report_shown_then_status_minus_1()
+{
     QFETCH(QString, scenario);
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, report);

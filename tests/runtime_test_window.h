@@ -22,49 +22,64 @@ inline constexpr const char* description = ":/calculator/window.desc";
 
 struct HandlerLog {
     std::map<std::string, int> calls;
-    QByteArray period_seen;   // 组合框_纳税期数's current item, read in its handler
+    QByteArray period_seen;     // 组合框_纳税期数's current item, read in its handler
     bool checked_seen = false;  // 选择框1's state, read in its handler
-    QByteArray percent_seen;  // 编辑框_社保比例's content, read in its handler
+    QByteArray percent_seen;    // 编辑框_社保比例's content, read in its handler
     QByteArray salary_seen;
     std::vector<std::string> sequence;  // handler names in the order they ran
 };
 
-inline HandlerLog& log() {
+inline HandlerLog& log()
+{
     static HandlerLog l;
     return l;
 }
 
-inline QByteArray read_bytes(std::string_view name, rt::Property property = rt::Property::content) {
+inline QByteArray read_bytes(std::string_view name, rt::Property property = rt::Property::content)
+{
     rt::Text t = rt::read_property(window_id, name, property);
     return QByteArray(t.view().data(), static_cast<qsizetype>(t.view().size()));
 }
 
-inline void on_insurance_percent_changed() {
+inline void on_insurance_percent_changed()
+{
     ++log().calls["on_insurance_percent_changed"];
     log().sequence.push_back("on_insurance_percent_changed");
     log().percent_seen = read_bytes("编辑框_社保比例");
 }
-inline void on_cumulative_check_clicked() {
+inline void on_cumulative_check_clicked()
+{
     ++log().calls["on_cumulative_check_clicked"];
     log().sequence.push_back("on_cumulative_check_clicked");
     log().checked_seen = rt::read_checked(window_id, "选择框1");
 }
-inline void on_deduction_changed() { ++log().calls["on_deduction_changed"];
-    log().sequence.push_back("on_deduction_changed"); }
-inline void on_insurance_changed() { ++log().calls["on_insurance_changed"];
-    log().sequence.push_back("on_insurance_changed"); }
-inline void on_salary_changed() {
+inline void on_deduction_changed()
+{
+    ++log().calls["on_deduction_changed"];
+    log().sequence.push_back("on_deduction_changed");
+}
+inline void on_insurance_changed()
+{
+    ++log().calls["on_insurance_changed"];
+    log().sequence.push_back("on_insurance_changed");
+}
+inline void on_salary_changed()
+{
     ++log().calls["on_salary_changed"];
     log().sequence.push_back("on_salary_changed");
     log().salary_seen = read_bytes("编辑框_月薪");
 }
-inline void on_period_count_selected() {
+inline void on_period_count_selected()
+{
     ++log().calls["on_period_count_selected"];
     log().sequence.push_back("on_period_count_selected");
     log().period_seen = read_bytes("组合框_纳税期数", rt::Property::current_item_text);
 }
-inline void on_calculate_clicked() { ++log().calls["on_calculate_clicked"];
-    log().sequence.push_back("on_calculate_clicked"); }
+inline void on_calculate_clicked()
+{
+    ++log().calls["on_calculate_clicked"];
+    log().sequence.push_back("on_calculate_clicked");
+}
 
 inline constexpr std::array<rt::HandlerEntry, 7> handlers{{
     {"on_insurance_percent_changed", &on_insurance_percent_changed},
@@ -77,7 +92,8 @@ inline constexpr std::array<rt::HandlerEntry, 7> handlers{{
 }};
 
 inline int calls(const char* handler) { return log().calls[handler]; }
-inline int total_calls() {
+inline int total_calls()
+{
     int n = 0;
     for (const auto& [name, count] : log().calls)
         n += count;
@@ -85,7 +101,8 @@ inline int total_calls() {
 }
 
 // A fresh window and a clean log, as every test function starts.
-inline QWidget* fresh_window() {
+inline QWidget* fresh_window()
+{
     log() = HandlerLog{};
     return rt::test::rebuild_window(description, handlers, window_id);
 }
@@ -93,7 +110,8 @@ inline QWidget* fresh_window() {
 inline QWidget* widget(const char* name) { return rt::test::component(window_id, name); }
 
 // GBK bytes of a UTF-8 text, for comparisons with what the runtime reads.
-inline QByteArray gbk(const char* utf8) {
+inline QByteArray gbk(const char* utf8)
+{
     const std::string bytes = rt::qstring_to_gbk(QString::fromUtf8(utf8));
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }

@@ -1,16 +1,16 @@
 // The window as start-up builds it: texts, names, layout, keys.
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QScreen>
-#include <QScrollBar>
-#include <QAbstractItemView>
-#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include "runtime/form_window.h"
@@ -56,35 +56,50 @@ private slots:
     void arrow_keys_move_no_focus();
 };
 
-void RuntimeWindowTest::stored_texts_untouched_by_handlers_data() {
+void RuntimeWindowTest::stored_texts_untouched_by_handlers_data()
+{
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     const char* rows[][2] = {
-        {"编辑框_月薪", "9999"},        {"编辑框_月薪累计", "12000"}, {"编辑框_五险一金", "1000"},
-        {"编辑框_五险一金累计", "1200"}, {"编辑框_附加扣除", "0"},     {"编辑框_附加扣除累计", "0"},
-        {"编辑框_个税起征点", "5000"},   {"编辑框_社保比例", "22.2"},  {"编辑框7", ""},
-        {"编辑框8", "3%"},              {"编辑框9", "0"},             {"编辑框10", ""},
-        {"编辑框11", ""},               {"编辑框12", ""},             {"编辑框13", ""},
+        {"编辑框_月薪", "9999"},
+        {"编辑框_月薪累计", "12000"},
+        {"编辑框_五险一金", "1000"},
+        {"编辑框_五险一金累计", "1200"},
+        {"编辑框_附加扣除", "0"},
+        {"编辑框_附加扣除累计", "0"},
+        {"编辑框_个税起征点", "5000"},
+        {"编辑框_社保比例", "22.2"},
+        {"编辑框7", ""},
+        {"编辑框8", "3%"},
+        {"编辑框9", "0"},
+        {"编辑框10", ""},
+        {"编辑框11", ""},
+        {"编辑框12", ""},
+        {"编辑框13", ""},
     };
     for (auto& row : rows)
         QTest::newRow(QString::fromUtf8(row[0]).toUtf8()) << QString::fromUtf8(row[0]) << QString::fromUtf8(row[1]);
 }
 
-void RuntimeWindowTest::stored_texts_untouched_by_handlers() {
+void RuntimeWindowTest::stored_texts_untouched_by_handlers()
+{
     QFETCH(QString, box);
     QFETCH(QString, text);
     QCOMPARE(read_bytes(box.toStdString()), gbk(text.toUtf8().constData()));
 }
 
-void RuntimeWindowTest::start_up_runs_no_handler() {
+void RuntimeWindowTest::start_up_runs_no_handler()
+{
     QCOMPARE(total_calls(), 0);
     QCOMPARE(rt::test::event_suppression_count(), 0);
 }
 
-void RuntimeWindowTest::rate_table_text_exact() {
+void RuntimeWindowTest::rate_table_text_exact()
+{
     const char* expected =
         "2019年起实施新个人所得税率，本表含税级距中应纳税所得额，是指综合所得金额 - 各项社会保险金(五险一金) - "
-        "起征点5000元的余额。\r\n\r\n级数\t全年累计预扣预缴应纳税所得额\t税率(%)\t速算扣除数\r\n1\t不超过36,000元的部分\t"
+        "起征点5000元的余额。\r\n\r\n级数\t全年累计预扣预缴应纳税所得额\t税率(%)\t速算扣除数\r\n1\t不超过36,"
+        "000元的部分\t"
         "        3\t0\r\n2\t超过36,000元至144,000元的部分\t10\t2520\r\n3\t超过144,000元至300,000元的部分\t20\t16920\r\n"
         "4\t超过300,000元至420,000元的部分\t25\t31920\r\n5\t超过420,000元至660,000元的部分\t30\t52920\r\n"
         "6\t超过660,000元至960,000元的部分\t35\t85920\r\n7\t超过960,000元的部分\t        45\t181920\r\n";
@@ -100,7 +115,8 @@ void RuntimeWindowTest::rate_table_text_exact() {
     QCOMPARE(box->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
-void RuntimeWindowTest::captions_exact_data() {
+void RuntimeWindowTest::captions_exact_data()
+{
     QTest::addColumn<QString>("component");
     QTest::addColumn<QString>("caption");
     const char* rows[][2] = {
@@ -130,7 +146,8 @@ void RuntimeWindowTest::captions_exact_data() {
         QTest::newRow(row[0]) << QString::fromUtf8(row[0]) << QString::fromUtf8(row[1]);
 }
 
-void RuntimeWindowTest::captions_exact() {
+void RuntimeWindowTest::captions_exact()
+{
     QFETCH(QString, component);
     QFETCH(QString, caption);
     QWidget* w = widget(component.toUtf8().constData());
@@ -150,7 +167,8 @@ void RuntimeWindowTest::captions_exact() {
 
 // Parent, place, tab stop and font of each component as the description
 // stores them; the closed period list alone takes the height its font needs.
-void RuntimeWindowTest::every_component_at_its_stored_place() {
+void RuntimeWindowTest::every_component_at_its_stored_place()
+{
     QWidget* window = rt::test::window_widget(window_id);
     QFile file(description);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -175,7 +193,8 @@ void RuntimeWindowTest::every_component_at_its_stored_place() {
     }
 }
 
-void RuntimeWindowTest::combo_and_check_box_at_start() {
+void RuntimeWindowTest::combo_and_check_box_at_start()
+{
     auto* combo = qobject_cast<QComboBox*>(widget("组合框_纳税期数"));
     QVERIFY(combo);
     QCOMPARE(combo->count(), 12);
@@ -190,7 +209,8 @@ void RuntimeWindowTest::combo_and_check_box_at_start() {
     QCOMPARE(readonly->cursorPosition(), 0);
 }
 
-void RuntimeWindowTest::period_list_bounded_by_stored_height() {
+void RuntimeWindowTest::period_list_bounded_by_stored_height()
+{
     auto* combo = qobject_cast<QComboBox*>(widget("组合框_纳税期数"));
     combo->showPopup();
     QTRY_VERIFY(combo->view()->isVisible());
@@ -200,7 +220,8 @@ void RuntimeWindowTest::period_list_bounded_by_stored_height() {
     combo->hidePopup();
 }
 
-void RuntimeWindowTest::every_component_named() {
+void RuntimeWindowTest::every_component_named()
+{
     QWidget* window = rt::test::window_widget(window_id);
     QFile file(description);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -219,7 +240,8 @@ void RuntimeWindowTest::every_component_named() {
     QVERIFY(!window->windowIcon().isNull());
 }
 
-void RuntimeWindowTest::screen_reader_names_data() {
+void RuntimeWindowTest::screen_reader_names_data()
+{
     QTest::addColumn<QString>("component");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("label");  // the label whose buddy it is, if any
@@ -253,7 +275,8 @@ void RuntimeWindowTest::screen_reader_names_data() {
             << QString::fromUtf8(row[0]) << QString::fromUtf8(row[1]) << QString::fromUtf8(row[2]);
 }
 
-void RuntimeWindowTest::screen_reader_names() {
+void RuntimeWindowTest::screen_reader_names()
+{
     QFETCH(QString, component);
     QFETCH(QString, name);
     QFETCH(QString, label);
@@ -285,7 +308,8 @@ bool is_text_pixel(QColor c) { return qGray(c.rgb()) < 100; }
 
 }  // namespace
 
-void RuntimeWindowTest::closed_period_list_black_on_white() {
+void RuntimeWindowTest::closed_period_list_black_on_white()
+{
     auto* combo = qobject_cast<QComboBox*>(widget("组合框_纳税期数"));
     const QImage image = combo->grab().toImage();
     // Between the item text at the left and the arrow button at the right.
@@ -307,7 +331,8 @@ void RuntimeWindowTest::closed_period_list_black_on_white() {
     combo->hidePopup();
 }
 
-void RuntimeWindowTest::group_box_caption_on_its_frame_line() {
+void RuntimeWindowTest::group_box_caption_on_its_frame_line()
+{
     QWidget* window = rt::test::window_widget(window_id);
     const QImage image = window->grab().toImage();
     const QColor background = pixel(image, 10, 10);  // the window's own, left of the group box
@@ -336,13 +361,16 @@ void RuntimeWindowTest::group_box_caption_on_its_frame_line() {
             frame_left = x;
     QVERIFY2(caption_top < frame_top && frame_top < caption_bottom,
              qPrintable(QStringLiteral("caption rows %1..%2, frame line at %3")
-                            .arg(caption_top).arg(caption_bottom).arg(frame_top)));
+                            .arg(caption_top)
+                            .arg(caption_bottom)
+                            .arg(frame_top)));
     QCOMPARE(frame_left, 24);
     QVERIFY2(caption_left > frame_left && caption_left < frame_left + 16, qPrintable(QString::number(caption_left)));
 }
 
 // The caption fits on one line, so the wrapping the button allows changes nothing.
-void RuntimeWindowTest::calculate_button_drawn_as_qt_draws_it() {
+void RuntimeWindowTest::calculate_button_drawn_as_qt_draws_it()
+{
     QWidget* button = widget("按钮2");
     QPushButton plain(QStringLiteral("计算"), button->parentWidget());
     plain.setAutoDefault(false);
@@ -351,7 +379,8 @@ void RuntimeWindowTest::calculate_button_drawn_as_qt_draws_it() {
     QCOMPARE(button->grab().toImage(), plain.grab().toImage());
 }
 
-void RuntimeWindowTest::outer_size_and_centre() {
+void RuntimeWindowTest::outer_size_and_centre()
+{
     QWidget* window = rt::test::window_widget(window_id);
     // The offscreen platform draws no frame: the client area is the outer size.
     QCOMPARE(window->frameGeometry().size(), QSize(1279, 660));
@@ -365,7 +394,8 @@ void RuntimeWindowTest::outer_size_and_centre() {
     QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
 }
 
-void RuntimeWindowTest::centred_position_truncates_data() {
+void RuntimeWindowTest::centred_position_truncates_data()
+{
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QPoint>("position");
     QTest::newRow("1920x1080 -> 320,210") << QSize(1920, 1080) << QPoint(320, 210);
@@ -374,13 +404,15 @@ void RuntimeWindowTest::centred_position_truncates_data() {
     QTest::newRow("1280x661 -> 0,0") << QSize(1280, 661) << QPoint(0, 0);
 }
 
-void RuntimeWindowTest::centred_position_truncates() {
+void RuntimeWindowTest::centred_position_truncates()
+{
     QFETCH(QSize, screen);
     QFETCH(QPoint, position);
     QCOMPARE(rt::centred_position(screen, QSize(1279, 660)), position);
 }
 
-void RuntimeWindowTest::group_box_children_count_from_its_corner() {
+void RuntimeWindowTest::group_box_children_count_from_its_corner()
+{
     QWidget* group = widget("分组框1");
     QCOMPARE(group->geometry(), QRect(24, 24, 568, 280));
     QWidget* salary = widget("编辑框_月薪");
@@ -393,7 +425,8 @@ void RuntimeWindowTest::group_box_children_count_from_its_corner() {
     QCOMPARE(combo->pos(), QPoint(336, 42));
 }
 
-void RuntimeWindowTest::spinner_outside_right_edge() {
+void RuntimeWindowTest::spinner_outside_right_edge()
+{
     QWidget* up = widget("编辑框_社保比例_up");
     QWidget* down = widget("编辑框_社保比例_down");
     QVERIFY(up && down);
@@ -405,15 +438,16 @@ void RuntimeWindowTest::spinner_outside_right_edge() {
     QVERIFY(up->isVisible() && down->isVisible());
 }
 
-void RuntimeWindowTest::stacking_order() {
+void RuntimeWindowTest::stacking_order()
+{
     // Children are listed bottom first: later in description order lies lower.
     QStringList window_order;
     for (QObject* child : rt::test::window_widget(window_id)->children())
         if (child->isWidgetType())
             window_order.prepend(child->objectName());
-    const QStringList expected = {"分组框1", "按钮2", "编辑框14", "标签18", "标签17", "编辑框13", "标签16",
-                                  "编辑框12", "标签15", "编辑框11", "标签14", "编辑框10", "标签13", "编辑框9",
-                                  "标签12", "编辑框8", "标签11", "标签10", "编辑框7", "标签9"};
+    const QStringList expected = {"分组框1",  "按钮2",   "编辑框14", "标签18", "标签17",   "编辑框13", "标签16",
+                                  "编辑框12", "标签15",  "编辑框11", "标签14", "编辑框10", "标签13",   "编辑框9",
+                                  "标签12",   "编辑框8", "标签11",   "标签10", "编辑框7",  "标签9"};
     QCOMPARE(window_order, expected);
     QStringList group_order;
     for (QObject* child : widget("分组框1")->children())
@@ -422,20 +456,40 @@ void RuntimeWindowTest::stacking_order() {
     QCOMPARE(group_order.first(), QStringLiteral("标签8"));
     QCOMPARE(group_order.last(), QStringLiteral("标签1"));
     QVERIFY(group_order.indexOf("组合框_纳税期数") < group_order.indexOf("标签1"));
-    const QStringList expected_group = {"标签8", "编辑框_社保比例", "编辑框_个税起征点", "标签7", "选择框1",
-                                        "编辑框_附加扣除累计", "编辑框_附加扣除", "标签6", "标签5",
-                                        "编辑框_五险一金累计", "标签4", "编辑框_五险一金", "标签3",
-                                        "编辑框_月薪累计", "编辑框_月薪", "标签2", "组合框_纳税期数", "标签1"};
+    const QStringList expected_group = {"标签8",
+                                        "编辑框_社保比例",
+                                        "编辑框_个税起征点",
+                                        "标签7",
+                                        "选择框1",
+                                        "编辑框_附加扣除累计",
+                                        "编辑框_附加扣除",
+                                        "标签6",
+                                        "标签5",
+                                        "编辑框_五险一金累计",
+                                        "标签4",
+                                        "编辑框_五险一金",
+                                        "标签3",
+                                        "编辑框_月薪累计",
+                                        "编辑框_月薪",
+                                        "标签2",
+                                        "组合框_纳税期数",
+                                        "标签1"};
     QCOMPARE(group_order, expected_group);
 }
 
-static const QStringList tab_steps = {
-    "编辑框7",      "编辑框8",         "编辑框9",          "编辑框10",         "编辑框11",
-    "编辑框12",     "编辑框13",        "编辑框14",         "按钮2",            "组合框_纳税期数",
-    "编辑框_月薪",  "编辑框_月薪累计", "编辑框_五险一金", "编辑框_五险一金累计", "编辑框_附加扣除",
-    "编辑框_附加扣除累计", "选择框1",  "编辑框_个税起征点", "编辑框_社保比例"};
+static const QStringList tab_steps = {"编辑框7",         "编辑框8",
+                                      "编辑框9",         "编辑框10",
+                                      "编辑框11",        "编辑框12",
+                                      "编辑框13",        "编辑框14",
+                                      "按钮2",           "组合框_纳税期数",
+                                      "编辑框_月薪",     "编辑框_月薪累计",
+                                      "编辑框_五险一金", "编辑框_五险一金累计",
+                                      "编辑框_附加扣除", "编辑框_附加扣除累计",
+                                      "选择框1",         "编辑框_个税起征点",
+                                      "编辑框_社保比例"};
 
-void RuntimeWindowTest::initial_focus_and_tab_order_forward() {
+void RuntimeWindowTest::initial_focus_and_tab_order_forward()
+{
     QCOMPARE(QApplication::focusWidget(), widget("编辑框7"));
     for (int i = 1; i <= 19; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -444,20 +498,23 @@ void RuntimeWindowTest::initial_focus_and_tab_order_forward() {
     QCOMPARE(rt::test::tab_order(window_id).size(), std::size_t{19});
 }
 
-void RuntimeWindowTest::tab_order_backward() {
+void RuntimeWindowTest::tab_order_backward()
+{
     for (int i = 18; i >= -1; --i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), tab_steps[(i + 19) % 19]);
     }
 }
 
-void RuntimeWindowTest::esc_closes_from_any_component_data() {
+void RuntimeWindowTest::esc_closes_from_any_component_data()
+{
     QTest::addColumn<QString>("focus");
     for (const char* name : {"编辑框7", "编辑框14", "编辑框_月薪", "组合框_纳税期数", "按钮2", "选择框1"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
 
-void RuntimeWindowTest::esc_closes_from_any_component() {
+void RuntimeWindowTest::esc_closes_from_any_component()
+{
     QFETCH(QString, focus);
     QPointer<QWidget> window = rt::test::window_widget(window_id);
     QWidget* target = window->findChild<QWidget*>(focus);
@@ -469,7 +526,8 @@ void RuntimeWindowTest::esc_closes_from_any_component() {
     QTRY_VERIFY(window.isNull());
 }
 
-void RuntimeWindowTest::enter_presses_nothing_space_clicks() {
+void RuntimeWindowTest::enter_presses_nothing_space_clicks()
+{
     QWidget* button = widget("按钮2");
     button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(button, Qt::Key_Return);
@@ -482,7 +540,8 @@ void RuntimeWindowTest::enter_presses_nothing_space_clicks() {
     QCOMPARE(total_calls(), 2);
 }
 
-void RuntimeWindowTest::f1_and_alt_letters_do_nothing() {
+void RuntimeWindowTest::f1_and_alt_letters_do_nothing()
+{
     QWidget* box = widget("编辑框_月薪");
     box->setFocus(Qt::OtherFocusReason);
     const int top_levels = int(QApplication::topLevelWidgets().size());
@@ -495,13 +554,15 @@ void RuntimeWindowTest::f1_and_alt_letters_do_nothing() {
     QCOMPARE(total_calls(), 0);
 }
 
-void RuntimeWindowTest::arrow_keys_move_no_focus_data() {
+void RuntimeWindowTest::arrow_keys_move_no_focus_data()
+{
     QTest::addColumn<QString>("focus");
     for (const char* name : {"编辑框7", "编辑框14", "编辑框_社保比例", "按钮2", "选择框1"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
 
-void RuntimeWindowTest::arrow_keys_move_no_focus() {
+void RuntimeWindowTest::arrow_keys_move_no_focus()
+{
     QFETCH(QString, focus);
     QWidget* target = widget(focus.toUtf8().constData());
     target->setFocus(Qt::OtherFocusReason);

@@ -25,20 +25,20 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <iconv.h>
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <cstdio>
-#include <set>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <deque>
-#include <iconv.h>
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,13 +82,12 @@ const char* const period_list = "组合框_纳税期数";
 const char* const check = "选择框1";
 const char* const button = "按钮2";
 const char* const rate_table = "编辑框14";
-const char* const result_boxes[7] = {"编辑框7", "编辑框8", "编辑框9", "编辑框10",
-                                     "编辑框11", "编辑框12", "编辑框13"};
+const char* const result_boxes[7] = {"编辑框7", "编辑框8", "编辑框9", "编辑框10", "编辑框11", "编辑框12", "编辑框13"};
 
 const char* const integer_boxes[4] = {wage, insurance, deduction, basic};
-const char* const line_boxes[15] = {percent, basic, deduction_total, deduction, insurance_total,
-                                    insurance, wage_total, wage, "编辑框13", "编辑框12",
-                                    "编辑框11", "编辑框10", "编辑框9", "编辑框8", "编辑框7"};
+const char* const line_boxes[15] = {percent,    basic,     deduction_total, deduction,  insurance_total, insurance,
+                                    wage_total, wage,      "编辑框13",      "编辑框12", "编辑框11",      "编辑框10",
+                                    "编辑框9",  "编辑框8", "编辑框7"};
 
 // The rate table as the window description stores it (GBK on the way out
 // of the runtime; compared here after decoding).
@@ -124,12 +123,16 @@ QString from_gb18030(std::string_view bytes)
         const auto lead = static_cast<unsigned char>(bytes[i]);
         std::size_t len = 1;
         if (lead > 0x80 && i + 1 < bytes.size())
-            len = (static_cast<unsigned char>(bytes[i + 1]) >= 0x30 && static_cast<unsigned char>(bytes[i + 1]) <= 0x39) ? 4 : 2;
+            len = (static_cast<unsigned char>(bytes[i + 1]) >= 0x30 && static_cast<unsigned char>(bytes[i + 1]) <= 0x39)
+                      ? 4
+                      : 2;
         const std::string_view unit = bytes.substr(i, len);
         if (lead < 0x80)
             out += QChar(char16_t(lead));
         else if (!decode(gbk, unit, out) && !decode(gb18030, unit, out))
-            return QStringLiteral("<not GBK at byte %1: %2>").arg(i).arg(QString::fromLatin1(QByteArray(bytes.data(), qsizetype(bytes.size())).toHex()));
+            return QStringLiteral("<not GBK at byte %1: %2>")
+                .arg(i)
+                .arg(QString::fromLatin1(QByteArray(bytes.data(), qsizetype(bytes.size())).toHex()));
         i += len;
     }
     return out;
@@ -222,7 +225,8 @@ bool general_form(const std::string& t, int precision)
         if (significant.size() > 1)
             expected += "." + significant.substr(1);
         const std::string magnitude = std::to_string(x < 0 ? -x : x);
-        expected += std::string(x < 0 ? "e-" : "e+") + std::string(3 - std::min<std::size_t>(3, magnitude.size()), '0') + magnitude;
+        expected += std::string(x < 0 ? "e-" : "e+") +
+                    std::string(3 - std::min<std::size_t>(3, magnitude.size()), '0') + magnitude;
     } else {
         if (exponent_form)
             return false;
@@ -271,17 +275,50 @@ std::string six_digit_total(const std::string& monthly, int n)
 // What a user can type or paste: figures in all their forms, words, full-width
 // forms, characters that GBK lacks (some beyond the 16-bit range).
 const char16_t* const typed_pool[] = {
-    u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"0", u"5", u"9", u"-", u".",
-    u"+", u"e", u"E", u"d", u" ", u"a", u"x", u"Z", u",", u"元", u"月", u"计", u"１", u"２",
-    u"－", u"．", u"　", u"￥", u"～", u"★", u"한", u"€", u"ß", u"Ω", u"ア", u"\u00a0",
-    u"\u200b", u"\U0001F600", u"\U00020000", u"!", u"%", u"#", u"'", u"\"", u"\\",
+    u"0",  u"1",      u"2",      u"3",          u"4",          u"5",  u"6",  u"7",  u"8", u"9",  u"0",  u"5",  u"9",
+    u"-",  u".",      u"+",      u"e",          u"E",          u"d",  u" ",  u"a",  u"x", u"Z",  u",",  u"元", u"月",
+    u"计", u"１",     u"２",     u"－",         u"．",         u"　", u"￥", u"～", u"★", u"한", u"€",  u"ß",  u"Ω",
+    u"ア", u"\u00a0", u"\u200b", u"\U0001F600", u"\U00020000", u"!",  u"%",  u"#",  u"'", u"\"", u"\\",
 };
 const char16_t* const pasted_pool[] = {
-    u"12000", u"-0", u"007", u"2147483647", u"2147483648", u"99999999999", u"-99999999999",
-    u"99999999999999999999999999", u"1e39", u"1e-50", u"3.5e38", u"22.2.2", u"１２０００", u"－８",
-    u"　４", u"1.#INF", u"-1.#IND", u"nan", u"inf", u"0x1A", u"1,000", u"5000元", u"  -12.5kg",
-    u"\t7\n", u"8\r\n9", u"한국어", u"😀😀", u"\U00020000\U0002A6D6", u"\u0301", u"\ufeff12",
-    u"\ufffd", u"\u00e9t\u00e9", u"abc", u"", u" ", u"16777217", u"0.0001", u"123457",
+    u"12000",
+    u"-0",
+    u"007",
+    u"2147483647",
+    u"2147483648",
+    u"99999999999",
+    u"-99999999999",
+    u"99999999999999999999999999",
+    u"1e39",
+    u"1e-50",
+    u"3.5e38",
+    u"22.2.2",
+    u"１２０００",
+    u"－８",
+    u"　４",
+    u"1.#INF",
+    u"-1.#IND",
+    u"nan",
+    u"inf",
+    u"0x1A",
+    u"1,000",
+    u"5000元",
+    u"  -12.5kg",
+    u"\t7\n",
+    u"8\r\n9",
+    u"한국어",
+    u"😀😀",
+    u"\U00020000\U0002A6D6",
+    u"\u0301",
+    u"\ufeff12",
+    u"\ufffd",
+    u"\u00e9t\u00e9",
+    u"abc",
+    u"",
+    u" ",
+    u"16777217",
+    u"0.0001",
+    u"123457",
 };
 
 }  // namespace
@@ -304,21 +341,21 @@ public:
                 qInfo("%d of %d actions, %d calculations", index_ + 1, actions, calculations_);
             if (!fault.isEmpty())
                 return QStringLiteral("seed %1, action %2 of %3: %4\nlast actions:\n%5")
-                    .arg(seed_).arg(index_ + 1).arg(actions).arg(fault, history());
+                    .arg(seed_)
+                    .arg(index_ + 1)
+                    .arg(actions)
+                    .arg(fault, history());
         }
         return {};
     }
 
-    static std::atomic<std::uint64_t>& progress()
-    {
-        return progress_;
-    }
+    static std::atomic<std::uint64_t>& progress() { return progress_; }
     int calculations() const { return calculations_; }
 
 private:
     struct Box {
-        std::string bytes;   // as the handlers read it (GBK)
-        QString shown;       // as the widget holds it
+        std::string bytes;  // as the handlers read it (GBK)
+        QString shown;      // as the widget holds it
         int cursor = 0, selection_start = -1, selection_length = 0;
     };
     struct Before {
@@ -332,15 +369,15 @@ private:
 
     // What an action may have done, for the checks.
     struct Effects {
-        bool may_calculate = false;     // a click on 按钮2 or Space on it
-        bool sure_calculate = false;    // a plain click on 按钮2 with no list open
-        QString typed;                  // characters typed into the focused box
+        bool may_calculate = false;   // a click on 按钮2 or Space on it
+        bool sure_calculate = false;  // a plain click on 按钮2 with no list open
+        QString typed;                // characters typed into the focused box
         bool pasted = false;
         QString paste_text;
-        bool other_edit = false;        // a key that may edit the focused box
-        int tab = 0;                    // +1 for Tab, -1 for Shift+Tab
-        bool list_choice = false;       // an item of the dropped-down list confirmed
-        bool may_choose = false;        // a key on the closed list, which may choose
+        bool other_edit = false;   // a key that may edit the focused box
+        int tab = 0;               // +1 for Tab, -1 for Shift+Tab
+        bool list_choice = false;  // an item of the dropped-down list confirmed
+        bool may_choose = false;   // a key on the closed list, which may choose
         bool held_spinner = false;
         std::vector<std::string> first_results;  // after the first of two clicks
     };
@@ -487,7 +524,10 @@ private:
         QWidget* w = widget(name);
         const QPoint at = random_point(w);
         const bool right = chance(0.15);
-        note(QStringLiteral("%1 click on %2 at %3,%4").arg(right ? "right" : "left", QString::fromUtf8(name)).arg(at.x()).arg(at.y()));
+        note(QStringLiteral("%1 click on %2 at %3,%4")
+                 .arg(right ? "right" : "left", QString::fromUtf8(name))
+                 .arg(at.x())
+                 .arg(at.y()));
         if (QString::fromUtf8(name) == QString::fromUtf8(button) && !right)
             fx_.may_calculate = true;
         click_at(w, at, right ? Qt::RightButton : Qt::LeftButton);
@@ -562,22 +602,38 @@ private:
             bool edits;
         };
         static const Press presses[] = {
-            {Qt::Key_Backspace, {}, "Backspace", true},   {Qt::Key_Delete, {}, "Delete", true},
-            {Qt::Key_Left, {}, "Left", false},            {Qt::Key_Right, {}, "Right", false},
-            {Qt::Key_Home, {}, "Home", false},            {Qt::Key_End, {}, "End", false},
-            {Qt::Key_Up, {}, "Up", false},                {Qt::Key_Down, {}, "Down", false},
-            {Qt::Key_PageUp, {}, "PageUp", false},        {Qt::Key_Tab, {}, "Tab", false},
-            {Qt::Key_Tab, {}, "Tab", false},              {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab", false},
-            {Qt::Key_Space, {}, "Space", true},           {Qt::Key_Return, {}, "Return", false},
-            {Qt::Key_Enter, Qt::KeypadModifier, "Enter", false}, {Qt::Key_F1, {}, "F1", false},
-            {Qt::Key_A, Qt::ControlModifier, "Ctrl+A", false}, {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z", true},
-            {Qt::Key_Y, Qt::ControlModifier, "Ctrl+Y", true}, {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z", true},
-            {Qt::Key_X, Qt::ControlModifier, "Ctrl+X", true}, {Qt::Key_C, Qt::ControlModifier, "Ctrl+C", false},
-            {Qt::Key_V, Qt::ControlModifier, "Ctrl+V", true}, {Qt::Key_Delete, Qt::ShiftModifier, "Shift+Delete", true},
-            {Qt::Key_Left, Qt::ShiftModifier, "Shift+Left", false}, {Qt::Key_End, Qt::ShiftModifier, "Shift+End", false},
-            {Qt::Key_Backspace, Qt::ControlModifier, "Ctrl+Backspace", true}, {Qt::Key_K, Qt::ControlModifier, "Ctrl+K", true},
-            {Qt::Key_J, Qt::AltModifier, "Alt+J", false}, {Qt::Key_Down, Qt::AltModifier, "Alt+Down", false},
-            {Qt::Key_Insert, Qt::ShiftModifier, "Shift+Insert", true}, {Qt::Key_F4, Qt::AltModifier | Qt::ShiftModifier, "Alt+Shift+F4", false},
+            {Qt::Key_Backspace, {}, "Backspace", true},
+            {Qt::Key_Delete, {}, "Delete", true},
+            {Qt::Key_Left, {}, "Left", false},
+            {Qt::Key_Right, {}, "Right", false},
+            {Qt::Key_Home, {}, "Home", false},
+            {Qt::Key_End, {}, "End", false},
+            {Qt::Key_Up, {}, "Up", false},
+            {Qt::Key_Down, {}, "Down", false},
+            {Qt::Key_PageUp, {}, "PageUp", false},
+            {Qt::Key_Tab, {}, "Tab", false},
+            {Qt::Key_Tab, {}, "Tab", false},
+            {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab", false},
+            {Qt::Key_Space, {}, "Space", true},
+            {Qt::Key_Return, {}, "Return", false},
+            {Qt::Key_Enter, Qt::KeypadModifier, "Enter", false},
+            {Qt::Key_F1, {}, "F1", false},
+            {Qt::Key_A, Qt::ControlModifier, "Ctrl+A", false},
+            {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z", true},
+            {Qt::Key_Y, Qt::ControlModifier, "Ctrl+Y", true},
+            {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z", true},
+            {Qt::Key_X, Qt::ControlModifier, "Ctrl+X", true},
+            {Qt::Key_C, Qt::ControlModifier, "Ctrl+C", false},
+            {Qt::Key_V, Qt::ControlModifier, "Ctrl+V", true},
+            {Qt::Key_Delete, Qt::ShiftModifier, "Shift+Delete", true},
+            {Qt::Key_Left, Qt::ShiftModifier, "Shift+Left", false},
+            {Qt::Key_End, Qt::ShiftModifier, "Shift+End", false},
+            {Qt::Key_Backspace, Qt::ControlModifier, "Ctrl+Backspace", true},
+            {Qt::Key_K, Qt::ControlModifier, "Ctrl+K", true},
+            {Qt::Key_J, Qt::AltModifier, "Alt+J", false},
+            {Qt::Key_Down, Qt::AltModifier, "Alt+Down", false},
+            {Qt::Key_Insert, Qt::ShiftModifier, "Shift+Insert", true},
+            {Qt::Key_F4, Qt::AltModifier | Qt::ShiftModifier, "Alt+Shift+F4", false},
         };
         const Press& p = presses[pick(int(std::size(presses)))];
         note(QStringLiteral("%1 on %2").arg(QString::fromLatin1(p.label), name_of(before.focus)));
@@ -595,11 +651,14 @@ private:
 
     void held_key()
     {
-        static const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Backspace,
-                                       Qt::Key_Delete};
+        static const Qt::Key keys[] = {Qt::Key_Up,    Qt::Key_Down,      Qt::Key_Left,
+                                       Qt::Key_Right, Qt::Key_Backspace, Qt::Key_Delete};
         const Qt::Key k = keys[pick(int(std::size(keys)))];
         const int repeats = 2 + pick(12);
-        note(QStringLiteral("held key %1 x%2 on %3").arg(int(k), 0, 16).arg(repeats).arg(name_of(QApplication::focusWidget())));
+        note(QStringLiteral("held key %1 x%2 on %3")
+                 .arg(int(k), 0, 16)
+                 .arg(repeats)
+                 .arg(name_of(QApplication::focusWidget())));
         fx_.other_edit = true;
         QWindow* w = key_window();
         QTest::simulateEvent(w, true, k, {}, {}, false);
@@ -616,7 +675,8 @@ private:
             // What is selected, put back over itself: the text stays, the
             // box's event still follows.
             clipboard->setText(focused->selectedText());
-            note(QStringLiteral("paste the selected \"%1\" back into %2").arg(focused->selectedText(), name_of(focused)));
+            note(QStringLiteral("paste the selected \"%1\" back into %2")
+                     .arg(focused->selectedText(), name_of(focused)));
         } else if (chance(0.3)) {
             // Bytes as they come, valid as UTF-8 or not.
             QByteArray bytes;
@@ -626,7 +686,8 @@ private:
             auto* data = new QMimeData;
             data->setData(QStringLiteral("text/plain"), bytes);
             clipboard->setMimeData(data);
-            note(QStringLiteral("paste bytes %1 into %2").arg(QString::fromLatin1(bytes.toHex()), name_of(QApplication::focusWidget())));
+            note(QStringLiteral("paste bytes %1 into %2")
+                     .arg(QString::fromLatin1(bytes.toHex()), name_of(QApplication::focusWidget())));
         } else {
             const QString text = random_text(pasted_pool, int(std::size(pasted_pool)), 3);
             clipboard->setText(text);
@@ -703,13 +764,12 @@ private:
             note(QStringLiteral("click on list item %1").arg(item.row() + 1));
             fx_.list_choice = true;
             QTest::mouseMove(view->viewport(), at);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at,
-                              QApplication::doubleClickInterval() + 10);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at, QApplication::doubleClickInterval() + 10);
         } else if (roll < 8) {
             static const std::pair<Qt::Key, const char*> keys[] = {
-                {Qt::Key_Down, "Down"}, {Qt::Key_Up, "Up"},         {Qt::Key_Return, "Return"},
-                {Qt::Key_Enter, "Enter"}, {Qt::Key_Home, "Home"},   {Qt::Key_End, "End"},
-                {Qt::Key_PageDown, "PageDown"}, {Qt::Key_F4, "F4"}, {Qt::Key_Escape, "Escape"},
+                {Qt::Key_Down, "Down"},         {Qt::Key_Up, "Up"},     {Qt::Key_Return, "Return"},
+                {Qt::Key_Enter, "Enter"},       {Qt::Key_Home, "Home"}, {Qt::Key_End, "End"},
+                {Qt::Key_PageDown, "PageDown"}, {Qt::Key_F4, "F4"},     {Qt::Key_Escape, "Escape"},
                 {Qt::Key_Tab, "Tab"},
             };
             const auto& k = keys[pick(int(std::size(keys)))];
@@ -728,7 +788,11 @@ private:
             const bool on_item = on_list && view->isVisible() &&
                                  view->viewport()->rect().contains(view->viewport()->mapFromGlobal(global)) &&
                                  view->indexAt(view->viewport()->mapFromGlobal(global)).isValid();
-            note(QStringLiteral("click %1 on %2").arg(on_item ? "through the list" : on_list ? "on the list's frame" : "outside the list", w->objectName()));
+            note(QStringLiteral("click %1 on %2")
+                     .arg(on_item   ? "through the list"
+                          : on_list ? "on the list's frame"
+                                    : "outside the list",
+                          w->objectName()));
             fx_.list_choice = on_item;
             // Closing the list by a click on its own box or its frame:
             // whether that takes the highlighted item is the toolkit's convention.
@@ -768,10 +832,14 @@ private:
             ++calculations_;
         using Invariant = QString (RandomUser::*)(const Step&) const;
         static constexpr Invariant invariants[] = {
-            &RandomUser::boxes_read_as_shown,        &RandomUser::rate_table_kept,
-            &RandomUser::period_in_list,             &RandomUser::results_move_only_on_calculate,
-            &RandomUser::results_are_table_figures,  &RandomUser::unreached_boxes_keep_text,
-            &RandomUser::share_follows_percentage,   &RandomUser::totals_show_last_writer,
+            &RandomUser::boxes_read_as_shown,
+            &RandomUser::rate_table_kept,
+            &RandomUser::period_in_list,
+            &RandomUser::results_move_only_on_calculate,
+            &RandomUser::results_are_table_figures,
+            &RandomUser::unreached_boxes_keep_text,
+            &RandomUser::share_follows_percentage,
+            &RandomUser::totals_show_last_writer,
             &RandomUser::tab_walks_the_stops,
         };
         for (const Invariant invariant : invariants)
@@ -817,8 +885,8 @@ private:
         s.calculated = fx_.may_calculate && (s.results_changed || s.state_changed || fx_.sure_calculate);
         // An edit raises its box's event even when it puts the same text
         // back, so a handler may run with its input box unchanged.
-        s.percent_changed = s.changed(percent) || surely_edited(s.b, percent) ||
-                            (maybe_edited(s.b, percent) && s.changed(insurance));
+        s.percent_changed =
+            s.changed(percent) || surely_edited(s.b, percent) || (maybe_edited(s.b, percent) && s.changed(insurance));
         return s;
     }
 
@@ -829,7 +897,8 @@ private:
             const Box& box = s.a.boxes.at(name);
             const QString decoded = from_gb18030(box.bytes);
             if (decoded != box.shown)
-                return QStringLiteral("%1 shows \"%2\" but reads as \"%3\"").arg(QString::fromUtf8(name), box.shown, decoded);
+                return QStringLiteral("%1 shows \"%2\" but reads as \"%3\"")
+                    .arg(QString::fromUtf8(name), box.shown, decoded);
         }
         return {};
     }
@@ -870,12 +939,14 @@ private:
         const Before& a = s.a;
         for (const char* r : result_boxes)
             if (!general_form(text_of(a, r), 6))
-                return QStringLiteral("result %1 shows \"%2\"").arg(QString::fromUtf8(r), QString::fromUtf8(text_of(a, r).c_str()));
+                return QStringLiteral("result %1 shows \"%2\"")
+                    .arg(QString::fromUtf8(r), QString::fromUtf8(text_of(a, r).c_str()));
         static const std::set<std::string> rates = bracket_texts(&Bracket::rate);
         static const std::set<std::string> quick = bracket_texts(&Bracket::quick_deduction);
         if (!rates.count(text_of(a, "编辑框8")) || !quick.count(text_of(a, "编辑框9")))
             return QStringLiteral("rate \"%1\" or quick deduction \"%2\" is not in the table")
-                .arg(QString::fromUtf8(text_of(a, "编辑框8").c_str()), QString::fromUtf8(text_of(a, "编辑框9").c_str()));
+                .arg(QString::fromUtf8(text_of(a, "编辑框8").c_str()),
+                     QString::fromUtf8(text_of(a, "编辑框9").c_str()));
         for (std::size_t i = 0; i < fx_.first_results.size(); ++i)
             if (fx_.first_results[i] != text_of(a, result_boxes[i]))
                 return QStringLiteral("a second click changed %1 from \"%2\" to \"%3\"")
@@ -896,7 +967,8 @@ private:
             QWidget* w = widget(name);
             const bool was_focused = b.focus == w;
             const bool is_focused = s.focus_after == w;
-            const bool integer = std::find(std::begin(integer_boxes), std::end(integer_boxes), std::string_view(name)) != std::end(integer_boxes);
+            const bool integer = std::find(std::begin(integer_boxes), std::end(integer_boxes),
+                                           std::string_view(name)) != std::end(integer_boxes);
             static const std::set<std::string> quick_deductions = bracket_texts(&Bracket::quick_deduction);
             const bool written_by_handler =
                 (name == insurance && s.percent_changed) ||
@@ -916,8 +988,8 @@ private:
                 const QString expected = edited(b.boxes.at(name), name);
                 if (!expected.isNull() && expected != a.boxes.at(name).shown)
                     return QStringLiteral("%1 holds \"%2\" after \"%3\" went into \"%4\"; expected \"%5\"")
-                        .arg(QString::fromUtf8(name), a.boxes.at(name).shown,
-                             fx_.pasted ? fx_.paste_text : fx_.typed, b.boxes.at(name).shown, expected);
+                        .arg(QString::fromUtf8(name), a.boxes.at(name).shown, fx_.pasted ? fx_.paste_text : fx_.typed,
+                             b.boxes.at(name).shown, expected);
             }
         }
         return {};
@@ -933,11 +1005,12 @@ private:
         // A step reads the wage box before that box's own focus-loss
         // rewrite; a held arrow's later steps read it after.
         const bool wage_cut = fx_.held_spinner && b.focus == widget(wage) && s.changed(wage);
-        const float share = to_float(double(to_float(text_of(b, wage))) *
-                                     double(to_float(text_of(a, percent))) / 100.0);
+        const float share =
+            to_float(double(to_float(text_of(b, wage))) * double(to_float(text_of(a, percent))) / 100.0);
         std::string expected(float_to_text(share).view());
         if (wage_cut) {
-            const float later = to_float(double(to_float(text_of(a, wage))) * double(to_float(text_of(a, percent))) / 100.0);
+            const float later =
+                to_float(double(to_float(text_of(a, wage))) * double(to_float(text_of(a, percent))) / 100.0);
             const std::string later_text(float_to_text(later).view());
             if (text_of(a, insurance) == later_text || text_of(a, insurance) == integer_rewrite(later_text))
                 expected = text_of(a, insurance);
@@ -963,7 +1036,8 @@ private:
             const char* field;
             const char* input;
         };
-        for (const Total t : {Total{wage_total, wage}, Total{insurance_total, insurance}, Total{deduction_total, deduction}}) {
+        for (const Total t :
+             {Total{wage_total, wage}, Total{insurance_total, insurance}, Total{deduction_total, deduction}}) {
             const std::string& shown = text_of(a, t.field);
             const bool is_deduction = t.field == deduction_total;
             if (is_deduction && !a.checked) {
@@ -972,8 +1046,8 @@ private:
                         .arg(from_gb18030(shown), from_gb18030(text_of(a, deduction)));
                 continue;
             }
-            const bool refreshed =
-                s.changed(t.input) || surely_edited(b, t.input) || s.period_changed || (is_deduction && s.check_changed);
+            const bool refreshed = s.changed(t.input) || surely_edited(b, t.input) || s.period_changed ||
+                                   (is_deduction && s.check_changed);
             std::string expected;
             bool known = true;
             if (s.calculated) {
@@ -996,9 +1070,11 @@ private:
             // A Space on 按钮2 that changed nothing else may still have recalculated.
             if (known && shown != expected && !(fx_.may_calculate && shown == six_digit_total(text_of(a, t.input), n)))
                 return QStringLiteral("%1 shows \"%2\", expected \"%3\"")
-                    .arg(QString::fromUtf8(t.field), QString::fromUtf8(shown.c_str()), QString::fromUtf8(expected.c_str()));
+                    .arg(QString::fromUtf8(t.field), QString::fromUtf8(shown.c_str()),
+                         QString::fromUtf8(expected.c_str()));
             if (!general_form(shown, 6) && !general_form(shown, 13))
-                return QStringLiteral("%1 shows \"%2\", which no number format writes").arg(QString::fromUtf8(t.field), QString::fromUtf8(shown.c_str()));
+                return QStringLiteral("%1 shows \"%2\", which no number format writes")
+                    .arg(QString::fromUtf8(t.field), QString::fromUtf8(shown.c_str()));
         }
         return {};
     }
@@ -1033,7 +1109,8 @@ private:
         if (fx_.pasted)
             return !fx_.paste_text.isEmpty() || b.boxes.at(name).selection_length > 0;
         const std::string_view n(name);
-        const bool integer = std::find(std::begin(integer_boxes), std::end(integer_boxes), n) != std::end(integer_boxes);
+        const bool integer =
+            std::find(std::begin(integer_boxes), std::end(integer_boxes), n) != std::end(integer_boxes);
         const bool decimal = n == percent;
         for (uint c : fx_.typed.toUcs4()) {
             const bool digit = c >= '0' && c <= '9';
@@ -1078,7 +1155,8 @@ private:
             return text;
         }
         const std::string_view n(name);
-        const bool integer = std::find(std::begin(integer_boxes), std::end(integer_boxes), n) != std::end(integer_boxes);
+        const bool integer =
+            std::find(std::begin(integer_boxes), std::end(integer_boxes), n) != std::end(integer_boxes);
         const bool decimal = n == percent;
         const QList<uint> codes = fx_.typed.toUcs4();
         for (uint c : codes) {
@@ -1108,8 +1186,8 @@ private slots:
     {
         QCOMPARE(component_names().size(), std::size_t(38));
         // The offscreen platform says so each time a list or menu drops down.
-        static const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        static const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
                 if (message.startsWith(QLatin1String("This plugin does not support")))
                     return;
                 previous(type, context, message);

@@ -47,17 +47,15 @@ public:
         // it accepts connections, so parallel suites never collide.
         auto& xvfb = spawn();
         xvfb.setProgram(QStringLiteral("Xvfb"));
-        xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
-                           QStringLiteral("-screen"), QStringLiteral("0"), screen,
-                           QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+        xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                            QStringLiteral("-noreset")});
         xvfb.start();
         QByteArray number;
         QDeadlineTimer deadline(20000);
         while (!number.contains('\n')) {
             if (deadline.hasExpired() || xvfb.state() == QProcess::NotRunning) {
-                error_ = QStringLiteral("Xvfb did not start: ") +
-                         QString::fromLocal8Bit(xvfb.readAllStandardError());
+                error_ = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(xvfb.readAllStandardError());
                 return false;
             }
             xvfb.waitForReadyRead(200);
@@ -76,12 +74,10 @@ public:
         wm.setArguments(wmArgs);
         wm.start();
         // The manager is ready once it has announced itself on the root window.
-        while (!run(QStringLiteral("xprop"), {QStringLiteral("-root"),
-                                              QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+        while (!run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                     .out.contains("window id")) {
             if (deadline.hasExpired() || wm.state() == QProcess::NotRunning) {
-                error_ = QStringLiteral("openbox did not start: ") +
-                         QString::fromLocal8Bit(wm.readAllStandardError());
+                error_ = QStringLiteral("openbox did not start: ") + QString::fromLocal8Bit(wm.readAllStandardError());
                 return false;
             }
             QThread::msleep(50);
@@ -108,8 +104,7 @@ public:
         process.setProcessEnvironment(env);
     }
 
-    Result run(const QString& tool, const QStringList& args, int timeoutMs = 20000,
-               const QByteArray& input = {}) const
+    Result run(const QString& tool, const QStringList& args, int timeoutMs = 20000, const QByteArray& input = {}) const
     {
         QProcess p;
         prepare(p);
@@ -138,10 +133,8 @@ public:
         QDeadlineTimer deadline(timeoutMs);
         while (!deadline.hasExpired()) {
             const Result r = run(QStringLiteral("xdotool"),
-                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                  QStringLiteral("--name"),
-                                  QLatin1Char('^') + QRegularExpression::escape(title) +
-                                      QLatin1Char('$')});
+                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                  QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
             const QString first = QString::fromLatin1(r.out).section(QLatin1Char('\n'), 0, 0);
             if (r.exitCode == 0 && !first.trimmed().isEmpty())
                 return first.trimmed();
@@ -160,21 +153,20 @@ public:
     {
         const Result info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});
         auto field = [&](const char* name, int& value) {
-            const QRegularExpression re(QString::fromLatin1(name) +
-                                        QStringLiteral(":\\s+(-?\\d+)"));
+            const QRegularExpression re(QString::fromLatin1(name) + QStringLiteral(":\\s+(-?\\d+)"));
             const auto m = re.match(QString::fromLatin1(info.out));
             if (m.hasMatch())
                 value = m.captured(1).toInt();
             return m.hasMatch();
         };
         int w = 0, h = 0, x = 0, y = 0;
-        if (!field("Absolute upper-left X", x) || !field("Absolute upper-left Y", y) ||
-            !field("Width", w) || !field("Height", h))
+        if (!field("Absolute upper-left X", x) || !field("Absolute upper-left Y", y) || !field("Width", w) ||
+            !field("Height", h))
             return false;
-        const Result ext = run(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId,
-                                                         QStringLiteral("_NET_FRAME_EXTENTS")});
-        const auto m = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
-                           .match(QString::fromLatin1(ext.out));
+        const Result ext =
+            run(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, QStringLiteral("_NET_FRAME_EXTENTS")});
+        const auto m =
+            QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(QString::fromLatin1(ext.out));
         if (m.hasMatch()) {
             o.frameLeft = m.captured(1).toInt();
             o.frameRight = m.captured(2).toInt();

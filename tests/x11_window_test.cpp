@@ -3,8 +3,8 @@
 #include "x11_session.h"
 
 #include <QColor>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -116,8 +116,8 @@ class X11WindowTest : public QObject {
             if (!x.outerGeometry(id, o))
                 continue;
             seen = seen || changed(o);
-            const bool unchanged = o.x == last.x && o.y == last.y && o.width == last.width &&
-                                   o.height == last.height && o.frameTop == last.frameTop;
+            const bool unchanged = o.x == last.x && o.y == last.y && o.width == last.width && o.height == last.height &&
+                                   o.frameTop == last.frameTop;
             same = seen && unchanged ? same + 1 : 0;
             last = o;
         }
@@ -161,8 +161,7 @@ private slots:
             // What the manager lets the user do with the window: move,
             // minimise and close it, never resize or maximise it.
             const QByteArray actions =
-                x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), id,
-                                                QStringLiteral("_NET_WM_ALLOWED_ACTIONS")})
+                x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")})
                     .out;
             QVERIFY2(actions.contains("_NET_WM_ACTION_MOVE"), actions.constData());
             QVERIFY2(actions.contains("_NET_WM_ACTION_MINIMIZE"), actions.constData());
@@ -179,16 +178,16 @@ private slots:
         QCOMPARE(o.x, (screen_width - outer_width) / 2);
         QCOMPARE(o.y, (screen_height - outer_height) / 2);
 
-        const QString shot = QDir::current().absoluteFilePath(
-            frame == X11Session::WithWindowManager ? QStringLiteral("x11_window_framed.png")
-                                                   : QStringLiteral("x11_window_bare.png"));
+        const QString shot = QDir::current().absoluteFilePath(frame == X11Session::WithWindowManager
+                                                                  ? QStringLiteral("x11_window_framed.png")
+                                                                  : QStringLiteral("x11_window_bare.png"));
         QFile::remove(shot);
         const QString crop = QStringLiteral("%1x%2+%3+%4").arg(o.width).arg(o.height).arg(o.x).arg(o.y);
         // Let the first paint reach the server before taking the picture.
         QThread::msleep(500);
-        const auto imported = x.run(QStringLiteral("import"),
-                                    {QStringLiteral("-window"), QStringLiteral("root"),
-                                     QStringLiteral("-crop"), crop, QStringLiteral("+repage"), shot});
+        const auto imported =
+            x.run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                             crop, QStringLiteral("+repage"), shot});
         QVERIFY2(imported.exitCode == 0, imported.err.constData());
         qInfo("screenshot: %s", qPrintable(shot));
         const QImage image(shot);
@@ -263,9 +262,9 @@ private slots:
         QFile::remove(shot);
         QThread::msleep(500);
         const QString crop = QStringLiteral("%1x%2+%3+%4").arg(o.width).arg(o.frameTop).arg(o.x).arg(o.y);
-        const auto imported = x.run(QStringLiteral("import"),
-                                    {QStringLiteral("-window"), QStringLiteral("root"),
-                                     QStringLiteral("-crop"), crop, QStringLiteral("+repage"), shot});
+        const auto imported =
+            x.run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                             crop, QStringLiteral("+repage"), shot});
         QVERIFY2(imported.exitCode == 0, imported.err.constData());
         qInfo("screenshot: %s", qPrintable(shot));
         const QImage title(shot);

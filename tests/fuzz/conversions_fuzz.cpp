@@ -57,7 +57,7 @@ void check_thirteen_digit_text(double x)
     check(double_to_text(back).view() == view);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
