@@ -87,7 +87,7 @@ void LongLineView::paint(QPainter& painter, const QStyleOptionFrame& panel, cons
     // even with the caret at one of its edges.
     const QString text = box_->text();
     const qsizetype caret = box_->cursorPosition();
-    const qsizetype reach = 2 * std::max(contents.width(), 64);
+    const qsizetype reach = 2 * qsizetype{std::max(contents.width(), 64)};
     qsizetype from = std::max<qsizetype>(0, caret - reach);
     qsizetype to = std::min(text.size(), caret + reach);
     if (from > 0 && text[from].isLowSurrogate())
