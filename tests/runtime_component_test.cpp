@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <memory>
+
 #include "runtime_test_window.h"
 
 using namespace runtime_test;
@@ -33,6 +35,29 @@ void focus(QWidget* w)
 {
     w->setFocus(Qt::OtherFocusReason);
     QVERIFY(w->hasFocus());
+}
+
+// Writes a long text into the box and returns a plain QLineEdit over it with
+// the same text, font, colours and alignment: QLineEdit's own drawing to
+// compare the box with. Glyphs at whole-pixel advances, since the box cannot
+// know the fraction of a pixel where thousands of glyphs before its first one
+// end.
+std::unique_ptr<QLineEdit> long_text_beside_plain_box(const char* name, const QString& text)
+{
+    QLineEdit* box = line_edit(name);
+    QFont whole_pixels = box->font();
+    whole_pixels.setHintingPreference(QFont::PreferFullHinting);
+    box->setFont(whole_pixels);
+    auto plain = std::make_unique<QLineEdit>(box->parentWidget());
+    plain->setGeometry(box->geometry());
+    plain->setFont(box->font());
+    plain->setPalette(box->palette());
+    plain->setAlignment(box->alignment());
+    plain->setMaxLength(box->maxLength());
+    plain->setText(text);
+    plain->show();
+    write(name, text.toUtf8().constData());
+    return plain;
 }
 
 // The test window of runtime_test.desc, for boxes that the calculator binds nothing to.
@@ -228,27 +253,15 @@ void RuntimeComponentTest::long_paste_read_back_byte_for_byte()
 
 // A long text is drawn by the box itself, around the caret: it must look as
 // QLineEdit's own drawing does, and a click must land on the character under
-// the mouse. Glyphs at whole-pixel advances, since the box cannot know the
-// fraction of a pixel where thousands of glyphs before its first one end.
+// the mouse.
 void RuntimeComponentTest::long_text_drawn_and_clicked_as_qt_does()
 {
     QString text;
     for (int i = 0; i < 5000; ++i)
         text += QChar(i % 13 == 12 ? u'x' : static_cast<char16_t>(u'0' + i % 10));
     QLineEdit* box = line_edit("编辑框9");
-    QFont whole_pixels = box->font();
-    whole_pixels.setHintingPreference(QFont::PreferFullHinting);
-    box->setFont(whole_pixels);
-    QLineEdit plain(box->parentWidget());
-    plain.setGeometry(box->geometry());
-    plain.setFont(box->font());
-    plain.setPalette(box->palette());
-    plain.setAlignment(box->alignment());
-    plain.setMaxLength(box->maxLength());
-    plain.setText(text);
-    plain.show();
-    const QByteArray bytes = text.toLatin1();
-    rt::write_property(window_id, "编辑框9", rt::Property::content, std::string_view(bytes.constData(), bytes.size()));
+    const std::unique_ptr<QLineEdit> plain_box = long_text_beside_plain_box("编辑框9", text);
+    QLineEdit& plain = *plain_box;
     QVERIFY(!box->hasFocus());
     // End, start, back into the middle (the view follows the caret to the
     // right edge), a selection there.
@@ -287,19 +300,8 @@ void RuntimeComponentTest::long_text_in_read_only_box_shows_caret()
         text += QChar(static_cast<char16_t>(u'0' + i % 10));
     QLineEdit* box = line_edit("编辑框_月薪累计");
     QVERIFY(box->isReadOnly());
-    QFont whole_pixels = box->font();
-    whole_pixels.setHintingPreference(QFont::PreferFullHinting);
-    box->setFont(whole_pixels);
-    QLineEdit plain(box->parentWidget());
-    plain.setGeometry(box->geometry());
-    plain.setFont(box->font());
-    plain.setPalette(box->palette());
-    plain.setAlignment(box->alignment());
-    plain.setText(text);
-    plain.show();
-    const QByteArray bytes = text.toLatin1();
-    rt::write_property(window_id, "编辑框_月薪累计", rt::Property::content,
-                       std::string_view(bytes.constData(), bytes.size()));
+    const std::unique_ptr<QLineEdit> plain_box = long_text_beside_plain_box("编辑框_月薪累计", text);
+    QLineEdit& plain = *plain_box;
     // No blinking, so that both carets are on whenever they are grabbed.
     const int flash = QApplication::cursorFlashTime();
     QApplication::setCursorFlashTime(0);
